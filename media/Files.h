@@ -21,6 +21,14 @@ std::string NativePath(const std::string& path);
 // moment leaves either the old file or the new one, each complete. On failure
 // `error` says why, `path` is untouched and the temporary file is removed.
 bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+// Whether new files can be made in `folder` (it exists, is a folder and may
+// be written). Root may write anywhere, so for it a folder whose write
+// permission was taken from everyone, as an installed game's is made
+// read-only, counts as not writable too; a read-only mount is never writable.
+bool FolderWritable(const std::string& folder);
+// Makes `folder` and any of its missing parents. On failure `error` names the
+// folder and why it could not be made.
+bool MakeFolders(const std::string& folder, std::string& error);
 // Renames a file or folder (replacing `to` when it is a file); false when it
 // cannot be renamed.
 bool RenamePath(const std::string& from, const std::string& to);
