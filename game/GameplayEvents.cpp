@@ -38,6 +38,8 @@ const std::vector<GameplayEvent>& GameplayEventLog() {
     return snapshot;
 }
 
+size_t GameplayEventsLogged() { return events.size(); }
+
 void ClearGameplayEvents() {
     events.clear();
     snapshot.clear();

@@ -22,6 +22,8 @@ void SendHintEvent(const std::string& name);
 // The events sent since the last ClearGameplayEvents (at most the newest
 // 100000, so a long session cannot grow it without bound).
 const std::vector<GameplayEvent>& GameplayEventLog();
+// How many events the log holds now, without building the vector.
+size_t GameplayEventsLogged();
 void ClearGameplayEvents();
 // How many events of that name went to that target since the last clear.
 int CountGameplayEvents(EventTarget target, const std::string& name);

@@ -24,6 +24,7 @@ TEST_F(GameplayEventsTest, EventsAreLoggedInOrderWithTheirTarget) {
     SendPrizeEvent("melodycomplete");
     const auto& log = GameplayEventLog();
     ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(GameplayEventsLogged(), 3u);
     EXPECT_EQ(log[0].target, EventTarget::Prizes);
     EXPECT_EQ(log[0].name, "notepick");
     EXPECT_EQ(log[1].target, EventTarget::Hints);
@@ -33,6 +34,7 @@ TEST_F(GameplayEventsTest, EventsAreLoggedInOrderWithTheirTarget) {
     EXPECT_EQ(CountGameplayEvents(EventTarget::Hints, "melodycomplete"), 0);
     ClearGameplayEvents();
     EXPECT_TRUE(GameplayEventLog().empty());
+    EXPECT_EQ(GameplayEventsLogged(), 0u);
     EXPECT_EQ(CountGameplayEvents(EventTarget::Prizes, "notepick"), 0);
 }
 

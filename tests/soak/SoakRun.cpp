@@ -1,6 +1,7 @@
 #include "SoakRun.h"
 
 #include <unistd.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -321,6 +322,6 @@ int64_t SoakRun::LiveHeapKb() {
 #if defined(__SANITIZE_ADDRESS__)
     return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes() / 1024);
 #else
-    return -1;
+    return static_cast<int64_t>(mallinfo2().uordblks / 1024);
 #endif
 }

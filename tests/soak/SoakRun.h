@@ -63,7 +63,7 @@ public:
     // memory back to the system.
     static int64_t PrivateKb();
     // Bytes the program holds allocated now, as the sanitizer's allocator
-    // counts them (without its quarantine); -1 in a build without it.
+    // counts them (without its quarantine), or as the C library's does.
     static int64_t LiveHeapKb();
     // Frames drawn while a level plays: one in this many (TOTEM_SOAK_DRAW_EVERY).
     int DrawEvery() const { return drawEvery_; }

@@ -26,11 +26,12 @@
 #include <vector>
 
 #include "SoakRun.h"
+#include "game/GameplayEvents.h"
 
 namespace {
 
 constexpr int64_t kPassGrowthLimitKb = 5 * 1024;
-constexpr int kReportEveryCycles = 50;
+constexpr int kReportEveryCycles = 25;
 
 int EnvCount(const char* name, int fallback) {
     const char* value = std::getenv(name);
@@ -41,10 +42,12 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// ", live heap N kB" where the sanitizer's allocator can tell, else nothing.
+// ", live heap N kB, M events logged": what the allocator holds, and the
+// gameplay event log's share of it (bounded, so it levels off).
 std::string LiveHeap() {
     const int64_t kb = SoakRun::LiveHeapKb();
-    return kb < 0 ? "" : ", live heap " + std::to_string(kb) + " kB";
+    return ", live heap " + std::to_string(kb) + " kB, " + std::to_string(GameplayEventsLogged()) +
+           " events logged";
 }
 
 // The levels of one pass: the n shortest, or the whole table in its order.
