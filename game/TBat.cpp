@@ -9,6 +9,7 @@
 #include "game/ItemOwner.h"
 #include "game/PlayTrace.h"
 #include "media/Graphics.h"
+#include "media/Gamepad.h"
 #include "media/Input.h"
 
 namespace {
@@ -75,6 +76,24 @@ void TBat::FollowKeys() {
         if (KeyDown(k.key)) mx = k.x;
 }
 
+int TBat::LineForStick(float x) {
+    return std::clamp(static_cast<int>((std::clamp(x, -1.0f, 1.0f) + 1.0f) * 2.5f), 0, 4);
+}
+
+void TBat::FollowPad() {
+    const int steps = KeyHitCount(KEY_RIGHT) - KeyHitCount(KEY_LEFT);
+    if (steps != 0) {
+        float target = mx;
+        mx = LineKeyX(LineForX(target) + steps);
+    }
+    // A stick springs back to its centre when let go: the catcher goes back
+    // to the middle line with it once, then the mouse and keys steer again.
+    const float stick = PadStickX();
+    if (stick != 0) mx = LineKeyX(LineForStick(stick));
+    else if (StickPushed) mx = LineKeyX(LineForStick(0));
+    StickPushed = stick != 0;
+}
+
 void TBat::UpdateLook() {
     Image = IMAGE_GRYPH_BAT_MAIN;
     DrawMult = 0;
@@ -108,6 +127,7 @@ void TBat::Update(float dt) {
     // line it selects is taken on the next frame.
     const int line = LineForX(mx);
     FollowKeys();
+    FollowPad();
     if (line != LineNum) {
         LineNum = line;
         TracePlay("bat line " + std::to_string(line));

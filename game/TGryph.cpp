@@ -339,7 +339,9 @@ void TGryph::ErrorPick(const ItemPtr& item) {
 }
 
 void TGryph::TrackMouseButton() {
-    const int down = MouseDown(1);
+    // Enter (a pad's south button) clicks as the mouse button does, for
+    // players steering with the keys or a pad.
+    const int down = MouseDown(1) != 0 || KeyDown(KEY_ENTER) != 0 ? 1 : 0;
     if (down == 0 && MouseUpped == 0) {
         MouseUpped = 1;
         MouseUppTime = ClockNow();

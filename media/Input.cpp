@@ -8,6 +8,7 @@
 #include "media/Graphics.h"
 #include "media/TStream.h"
 #include "media/detail/Mixer.h"
+#include "media/detail/Pads.h"
 #include "media/detail/SdlWindow.h"
 
 namespace {
@@ -115,7 +116,16 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     }
 }
 
+void KeyEvent(int vk, bool down, bool repeat) {
+    if (vk <= 0 || vk >= KEY_COUNT) return;
+    if (down && !repeat) ++state.keyHits[vk];
+    state.keyDown[vk] = down;
+    // Keys that type no text still reach text fields as characters.
+    if (down && (vk == KEY_BACKSPACE || vk == KEY_ENTER || vk == KEY_ESCAPE)) state.typed.push_back(vk);
+}
+
 void HandleEvent(const SDL_Event& e) {
+    if (media_detail::HandlePadEvent(e)) return;
     switch (e.type) {
         case SDL_QUIT: state.closeRequested = true; break;
         case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
@@ -143,16 +153,7 @@ void HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            int vk = VirtualKeyOf(e.key.keysym.sym);
-            if (vk <= 0 || vk >= KEY_COUNT) break;
-            bool down = e.type == SDL_KEYDOWN;
-            if (down && !e.key.repeat) ++state.keyHits[vk];
-            state.keyDown[vk] = down;
-            // Keys that type no text still reach text fields as characters.
-            if (down && (vk == KEY_BACKSPACE || vk == KEY_ENTER || vk == KEY_ESCAPE)) state.typed.push_back(vk);
-            break;
-        }
+        case SDL_KEYUP: KeyEvent(VirtualKeyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
         case SDL_TEXTINPUT: {
             std::string text = e.text.text;
             for (size_t i = 0; i < text.size();) state.typed.push_back(int(NextCodePoint(text, i)));
@@ -188,6 +189,7 @@ float MoveInDesign(int& windowPixels, bool xAxis) {
 
 void PollEvents() {
     if (!EventsReady()) return;
+    media_detail::OpenPadSupport();
     state.pressedInPoll.fill(false);
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -273,6 +275,12 @@ void ClearKeys() {
 }
 
 int AppSuspended() { return state.suspended ? 1 : 0; }
+
+namespace media_detail {
+void PadKey(int virtualKey, bool down) {
+    if (!state.suspended) KeyEvent(virtualKey, down, false);
+}
+}  // namespace media_detail
 int CloseRequested() { return state.closeRequested ? 1 : 0; }
 
 void InjectMouseMove(int windowX, int windowY) {

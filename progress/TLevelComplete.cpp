@@ -11,6 +11,7 @@
 #include "gui/TDialogHelper.h"
 #include "gui/TLabel.h"
 #include "gui/TWidgetmanager.h"
+#include "media/Input.h"
 #include "media/Graphics.h"
 
 namespace {
@@ -76,6 +77,11 @@ void TLevelComplete::AddedToManager() {
 void TLevelComplete::OnShow() { PlayGameSound(SOUND_MENU_DIALOGOPEN); }
 
 void TLevelComplete::Update(float /*dt*/) {
+    // Escape (a pad's east button) backs out as "menu" does.
+    if (KeyHitCount(KEY_ESCAPE) != 0) {
+        DePress(Button_MENU_ID);
+        return;
+    }
     Count.Step(*this);
     UpdateLabels();
 }

@@ -35,8 +35,11 @@ void TInGameMenu::RemovedFromManager() {
 void TInGameMenu::OnShow() { PlayGameSound(SOUND_MENU_DIALOGOPEN); }
 
 void TInGameMenu::Update(float /*dt*/) {
-    // A layout without "resume" would hold the level paused for ever.
-    if (!BUTTON_RESUME && (KeyHitCount(KEY_ESCAPE) != 0 || KeyHitCount(KEY_ENTER) != 0)) DePress(Button_RESUME_ID);
+    // The key that paused resumes (Escape backs out, P and a pad's Start
+    // toggle); Enter presses the focused button, but a layout without
+    // "resume" would otherwise hold the level paused for ever.
+    const bool back = KeyHitCount(KEY_ESCAPE) + KeyHitCount(KEY_P) != 0;
+    if (back || (!BUTTON_RESUME && KeyHitCount(KEY_ENTER) != 0)) DePress(Button_RESUME_ID);
 }
 
 void TInGameMenu::DePress(int buttonId) {

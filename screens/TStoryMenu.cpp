@@ -119,6 +119,8 @@ void TStoryMenu::Draw() {
 }
 
 void TStoryMenu::Update(float dt) {
+    // Escape (a pad's east button) backs out to the main menu, as "back" does.
+    if (Visible != 0 && KeyHitCount(KEY_ESCAPE) != 0) DePress(Button_BACK_ID);
     UpdateMarkers();
     UpdateWater(dt);
     UpdateAndDropDead(Emitters, dt);

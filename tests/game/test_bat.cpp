@@ -17,6 +17,7 @@
 #include "game/TLineLight.h"
 #include "media/Clock.h"
 #include "media/Graphics.h"
+#include "media/Gamepad.h"
 #include "media/Input.h"
 
 namespace {
@@ -421,6 +422,72 @@ TEST_F(BatTest, DrawsLookBadgeAndLights) {
     GetScale(sx, sy);
     EXPECT_FLOAT_EQ(sx, 1);
     EXPECT_FLOAT_EQ(GetAlpha(), 1);
+}
+
+TEST_F(BatTest, ArrowKeysStepALineAndStopAtTheOuterLines) {
+    const struct {
+        std::vector<int> keys;
+        int line;
+    } cases[] = {
+        {{KEY_RIGHT}, 2},           {{KEY_RIGHT, KEY_RIGHT, KEY_RIGHT}, 4},
+        {{KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT}, 4}, {{KEY_LEFT}, 0},
+        {{KEY_LEFT, KEY_LEFT}, 0},  {{KEY_RIGHT, KEY_LEFT}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keys.size() << " presses to line " << c.line);
+        ResetInput();
+        BatPtr bat = TBat::Create(&owner);
+        for (int key : c.keys) {
+            Hold(key, true);
+            Hold(key, false);
+            bat->Update(1);
+        }
+        EXPECT_FLOAT_EQ(bat->mx, TBat::LineKeyX(c.line));
+        Frame(bat);
+        EXPECT_EQ(bat->LineNum, c.line);
+    }
+}
+
+TEST_F(BatTest, TheStickTravelIsSplitInFiveLines) {
+    const struct {
+        float x;
+        int line;
+    } cases[] = {{-1, 0}, {-0.61f, 0}, {-0.59f, 1}, {-0.25f, 1}, {0, 2},
+                 {0.19f, 2}, {0.21f, 3}, {0.59f, 3}, {0.61f, 4}, {1, 4}, {-7, 0}, {7, 4}};
+    for (const auto& c : cases) EXPECT_EQ(TBat::LineForStick(c.x), c.line) << c.x;
+}
+
+TEST_F(BatTest, APadsStickSteersWhilePushedAndGivesTheMouseBackAtRest) {
+    const int pad = AttachVirtualPad();
+    if (pad < 0) GTEST_SKIP() << "no controller support on this system";
+    BatPtr bat = TBat::Create(&owner);
+    SetVirtualPadStickX(pad, 1);
+    Frame(bat);
+    Frame(bat);
+    EXPECT_EQ(bat->LineNum, 4);
+    // Held over, the mouse cannot take the catcher away from the stick's line.
+    Frame(bat, -200);
+    Frame(bat);
+    EXPECT_EQ(bat->LineNum, 4);
+    SetVirtualPadStickX(pad, -0.7f);
+    Frame(bat);
+    Frame(bat);
+    EXPECT_EQ(bat->LineNum, 0);
+    // Let go, the stick springs to its centre and the catcher to the middle line.
+    SetVirtualPadStickX(pad, 0);
+    Frame(bat);
+    Frame(bat);
+    EXPECT_EQ(bat->LineNum, 2);
+    const float from = bat->mx;
+    Frame(bat, 40);
+    EXPECT_NEAR(bat->mx, from + 1.2f * 40, 0.01);
+    // Pulled out mid-push, the pad counts as let go; the mouse steers from there.
+    SetVirtualPadStickX(pad, 1);
+    Frame(bat);
+    DetachVirtualPad(pad);
+    Frame(bat);
+    Frame(bat, -20);
+    EXPECT_NEAR(bat->mx, TBat::LineKeyX(2) - 1.2f * 20, 0.01);
 }
 
 }  // namespace

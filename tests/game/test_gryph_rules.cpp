@@ -497,6 +497,31 @@ TEST_F(RulesTest, SpaceHeldCatchesAFretOnAnyLine) {
     Space(false);
 }
 
+// Players steering with the keys or a pad (whose south button arrives as
+// Enter) click with Enter: a tap just before the window catches a fret and a
+// starred note as a mouse click does.
+TEST_F(RulesTest, EnterClicksAsTheMouseButtonDoes) {
+    const struct {
+        bool starred;
+        const char* prize;
+    } cases[] = {{false, "fretclick"}, {true, "starclick"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prize);
+        StartQuietLevel();
+        PutBatOn(0);
+        InjectKey(KEY_ENTER, true);
+        Frame(10);
+        InjectKey(KEY_ENTER, false);
+        Frame(10);
+        ItemPtr item = c.starred ? ItemPtr(PutNote(0, 81.3f, 1)) : ItemPtr(PutFret(81.3f));
+        Frame(0);
+        EXPECT_EQ(item->PickUpStarted, 1);
+        EXPECT_EQ(Prizes(c.prize), 1);
+        EXPECT_EQ(Prizes("starclickfailed"), 0);
+        gryph->StopGame();
+    }
+}
+
 TEST_F(RulesTest, OneHeldPressCatchesOneFretAndTheReleaseRearmsTheClick) {
     StartQuietLevel();
     FretPtr first = PutFret(FretStartFor(50));

@@ -14,6 +14,7 @@
 #include "gui/LayoutTestSupport.h"
 #include "gui/TLabel.h"
 #include "media/Clock.h"
+#include "media/Input.h"
 #include "progress/Prizes.h"
 #include "game/GameplayEvents.h"
 #include "game/LevelHooks.h"
@@ -211,13 +212,26 @@ TEST_F(ResultsDialog, ButtonsCloseTheDialogAndLeadOn) {
 }
 
 TEST_F(ResultsDialog, StoryMapIsWhereMenuLeads) {
-    int shown = 0;
-    SetResultsExits({[&shown] { ++shown; }, nullptr});
-    const auto d = Open(100, 90, 0, 1);
-    d->DePress(TLevelComplete::Button_MENU_ID);
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(game->calls, std::vector<std::string>{"stop 0"});
-    EXPECT_FALSE(QuitRequested());
+    // The button, or Escape (a pad's east button) at any moment of the count-up.
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "menu");
+        game->calls.clear();
+        int shown = 0;
+        SetResultsExits({[&shown] { ++shown; }, nullptr});
+        const auto d = Open(100, 90, 0, 1);
+        Tick();
+        if (byKey) {
+            InjectKey(KEY_ESCAPE, true);
+            InjectKey(KEY_ESCAPE, false);
+            Tick();
+        } else {
+            d->DePress(TLevelComplete::Button_MENU_ID);
+        }
+        EXPECT_FALSE(WidgetManager->Contains(d.get()));
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(game->calls, std::vector<std::string>{"stop 0"});
+        EXPECT_FALSE(QuitRequested());
+    }
 }
 
 TEST_F(ResultsDialog, TheEndOfALevelOpensThemMarkingTheLastLevel) {

@@ -111,6 +111,30 @@ TEST_F(PauseMenuLevel, ResumeGoesOnFromWhereTheLevelStopped) {
     EXPECT_EQ(gryph->SongTime, resumedAt + 170) << "and runs on from there";
 }
 
+// The key that paused resumes: Escape (a pad's east button) backs out of the
+// menu, P (a pad's Start) toggles the pause as on the highway.
+TEST_F(PauseMenuLevel, TheKeyThatPausedResumes) {
+    for (int key : {KEY_ESCAPE, KEY_P}) {
+        SCOPED_TRACE(key);
+        LoadQuietChart();
+        for (int i = 0; i < 30; ++i) Tick();
+        InjectKey(key, true);
+        InjectKey(key, false);
+        Tick();
+        ASSERT_TRUE(OpenMenu());
+        EXPECT_EQ(game->GamePaused, 1);
+        for (int i = 0; i < 5; ++i) Tick();
+        InjectKey(key, true);
+        InjectKey(key, false);
+        Tick();
+        Tick();
+        EXPECT_FALSE(OpenMenu());
+        EXPECT_EQ(game->GamePaused, 0);
+        EXPECT_EQ(gryph->SongChannel->Playing(), 1);
+        gryph->StopGame();
+    }
+}
+
 TEST_F(PauseMenuLevel, SayingNoToQuittingLeavesTheMenuAndThePause) {
     LoadQuietChart();
     for (int i = 0; i < 30; ++i) Tick();

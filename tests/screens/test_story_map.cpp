@@ -278,15 +278,21 @@ TEST_F(StoryMap, PlayStartsTheNextLevelOrAnyButTheFirstOnceAllAreDone) {
 }
 
 TEST_F(StoryMap, BackHidesTheMapWithItsMarkersAndButtons) {
-    ShowMap();
-    int x = 0, y = 0;
-    ASSERT_TRUE(map->BUTTON_BACK);
-    screens_test::CentreOf(*map->BUTTON_BACK, x, y);
-    Click(x, y);
-    EXPECT_EQ(map->Visible, 0);
-    EXPECT_EQ(map->BUTTON_PLAY->Visible, 0);
-    for (const PointPtr& m : StoryPoints) EXPECT_EQ(m->Visible, 0);
-    EXPECT_TRUE(game->started.empty());
+    // The button, or Escape (a pad's east button) for the keyboard player.
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "back");
+        ShowMap();
+        ASSERT_EQ(map->Visible, 1);
+        int x = 0, y = 0;
+        ASSERT_TRUE(map->BUTTON_BACK);
+        screens_test::CentreOf(*map->BUTTON_BACK, x, y);
+        if (byKey) Key(KEY_ESCAPE);
+        else Click(x, y);
+        EXPECT_EQ(map->Visible, 0);
+        EXPECT_EQ(map->BUTTON_PLAY->Visible, 0);
+        for (const PointPtr& m : StoryPoints) EXPECT_EQ(m->Visible, 0);
+        EXPECT_TRUE(game->started.empty());
+    }
 }
 
 TEST_F(StoryMap, LevelsAreFoundInTheTableByIdNotByPosition) {
