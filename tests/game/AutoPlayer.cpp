@@ -15,6 +15,7 @@
 #include "gui/TWidgetmanager.h"
 #include "media/Audio.h"
 #include "media/Clock.h"
+#include "media/Gamepad.h"
 #include "media/Input.h"
 
 namespace {
@@ -157,6 +158,7 @@ void AutoPlayer::Frame(bool decide) {
     WidgetManager->Update(dt);
     Observe(dt);
     if (decide) Decide();
+    if (pad_ >= 0 && frame_ == replugFrame_) Replug();
     PollEvents();
     AudioUpdate();
     // A stalled frame's time is mixed after the highway has taken it out;
@@ -346,6 +348,10 @@ void AutoPlayer::Steer() {
             targetLine = note->line;
     }
     if (targetLine < 0) return;
+    if (pad_ >= 0) {
+        PushStick(targetLine);
+        return;
+    }
     float mx = Bat->mx;
     if (TBat::LineForX(mx) == targetLine) return;
     // The catcher adds the mouse's movement, amplified, to its target x on its
@@ -358,7 +364,7 @@ void AutoPlayer::Click() {
     if (buttonDown_) {
         // A short tap: released on the frame after the press.
         if (pressFrame_ < frame_) {
-            InjectMouseButton(1, false);
+            Press(false);
             buttonDown_ = false;
             releaseFrame_ = frame_;
         }
@@ -380,9 +386,37 @@ void AutoPlayer::Click() {
         if (MsToWindow(*r.item) < ahead) return;
     }
     if (ClickLiveIn(std::max(ahead, 0.0f) + FRAME_MS)) return;
-    InjectMouseButton(1, true);
+    Press(true);
     buttonDown_ = true;
     pressFrame_ = frame_;
+}
+
+void AutoPlayer::Press(bool down) {
+    if (pad_ >= 0) SetVirtualPadButton(pad_, PadButton::South, down);
+    else InjectMouseButton(1, down);
+}
+
+void AutoPlayer::PushStick(int line) {
+    // The middle of each fifth of the stick's travel; the middle line is the
+    // stick let go.
+    const float x = static_cast<float>(line - 2) * 0.4f;
+    if (x == stick_) return;
+    SetVirtualPadStickX(pad_, x);
+    stick_ = x;
+}
+
+void AutoPlayer::Replug() {
+    DetachVirtualPad(pad_);
+    pad_ = AttachVirtualPad();
+    if (pad_ < 0) {
+        problems_.push_back("frame " + std::to_string(frame_) + ": no pad could be plugged in again");
+        return;
+    }
+    // The player's thumb is on the new stick at once, where it was on the
+    // old one; the old pad's held click was let go with it.
+    SetVirtualPadStickX(pad_, stick_);
+    buttonDown_ = false;
+    releaseFrame_ = frame_;
 }
 
 int AutoPlayer::ExpectedPoints(const std::vector<int>& melodySizes) const {

@@ -13,8 +13,8 @@
 #include "game/GameplayEvents.h"
 
 // Plays the running level to its end the way a player does, for tests: it
-// steers the catcher with injected mouse movements, clicks for frets and
-// starred notes with injected button presses, and stays on a long note until
+// steers the catcher with injected mouse movements (or a pad's stick), clicks
+// for frets and starred notes with injected button presses (or a pad's), and stays on a long note until
 // its tail has passed. It looks at the items on the highway to decide (a test
 // may), but every action goes through the window system's event queue and the
 // main loop's PollEvents, like a real player's input.
@@ -86,6 +86,16 @@ public:
         stallMs_ = ms;
     }
 
+    // Plays with a pad (from AttachVirtualPad): the stick steers, the south
+    // button clicks; the mouse stays still. At `replugFrame` (when ≥ 0) the
+    // pad is pulled out and another one plugged in plays on.
+    void UsePad(int pad, int replugFrame = -1) {
+        pad_ = pad;
+        replugFrame_ = replugFrame;
+    }
+    // The pad playing now (another after a replug), or -1.
+    int Pad() const { return pad_; }
+
     int Frames() const { return frame_; }
     // The furthest the band track stood from the chart's clock after a frame
     // (stalled frames aside), in ms; whether the lead track ever left it.
@@ -140,6 +150,9 @@ private:
     void Decide();
     void Steer();
     void Click();
+    void Press(bool down);
+    void PushStick(int line);
+    void Replug();
     void Finish(ItemRecord& r);
     ItemRecord* Track(const ItemPtr& item);
     ItemRecord* Find(const TItem* item);
@@ -166,6 +179,8 @@ private:
     int releaseFrame_ = -100;  // … and the last release
     bool buttonDown_ = false;
     std::set<int> toMiss_;
+    int pad_ = -1, replugFrame_ = -1;
+    float stick_ = 0;  // where the pad's stick was last put
     int stallEvery_ = 0, stallMs_ = FRAME_MS;
     double worstTrackDrift_ = 0;
     bool tracksApart_ = false;

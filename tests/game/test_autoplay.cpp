@@ -55,6 +55,7 @@
 #include "gui/TWidgetmanager.h"
 #include "media/Audio.h"
 #include "media/Clock.h"
+#include "media/Gamepad.h"
 #include "media/Input.h"
 #include "media/System.h"
 #include "game/TLevelInfo.h"
@@ -156,6 +157,7 @@ struct PlayCase {
     bool letNotesPass;
     int stallMs = 0;  // a frame that long every `stallEvery` frames
     int stallEvery = 53;
+    bool pad = false;  // played with a pad, pulled out and replaced mid-level
 };
 
 std::vector<PlayCase> PlayCases() {
@@ -169,6 +171,8 @@ std::vector<PlayCase> PlayCases() {
     // A laptop suspended for ten seconds every ten seconds or so: each stall
     // is taken out of the level, so it too costs nothing.
     for (int id : {1, 28}) cases.push_back({id, false, 10000, 600});
+    // With a pad alone, on the slowest and the fastest highway.
+    for (int id : {1, 28}) cases.push_back({id, false, 0, 53, true});
     return cases;
 }
 
@@ -207,12 +211,23 @@ TEST_P(AutoPlay, EndsWithTheItemsCaughtAndTheScoreTheRulesGive) {
     AutoPlayer player;
     player.MissNotes(letPass);
     if (c.stallMs > 0) player.StallEvery(c.stallEvery, c.stallMs);
+    // Halfway through the chart the pad is pulled out and another plugged in.
+    const int firstPad = c.pad ? AttachVirtualPad() : -1;
+    if (c.pad) {
+        if (firstPad < 0) GTEST_SKIP() << "no controller support on this system";
+        player.UsePad(firstPad, expected.lastMs / 2 / AutoPlayer::FRAME_MS);
+    }
     Game->LevelInfo = level;
     ASSERT_EQ(Game->StartLevel(0), 0);
     player.Begin();
     // The tracks run somewhat past the chart's last note; a minute more is plenty.
     const int maxFrames = (expected.lastMs + 60000) / AutoPlayer::FRAME_MS;
-    ASSERT_TRUE(player.PlayToEnd(maxFrames)) << "the level did not end within " << maxFrames << " frames";
+    const bool ended = player.PlayToEnd(maxFrames);
+    if (c.pad) DetachVirtualPad(player.Pad());
+    ASSERT_TRUE(ended) << "the level did not end within " << maxFrames << " frames";
+    if (c.pad) {
+        EXPECT_NE(player.Pad(), firstPad) << "the pad was replaced mid-level";
+    }
 
     for (const std::string& p : player.Problems()) ADD_FAILURE() << p;
     // Stalled or not, the tracks end every frame where the chart is.
@@ -276,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoPlay, ::testing::ValuesIn(PlayCases()),
                          [](const ::testing::TestParamInfo<PlayCase>& info) {
                              return "Level" + std::to_string(info.param.level) +
                                     (info.param.letNotesPass ? "_LettingNotesPass" : "") +
-                                    (info.param.stallMs > 0 ? (info.param.stallMs > 1000 ? "_WithSuspends" : "_WithStalls") : "");
+                                    (info.param.stallMs > 0 ? (info.param.stallMs > 1000 ? "_WithSuspends" : "_WithStalls") : "") +
+                                    (info.param.pad ? "_WithAPad" : "");
                          });
 
 // The table of cases above must cover the level table as built.

@@ -9,6 +9,7 @@
 #include "GuiTestSupport.h"
 #include "gui/TButtonWidget.h"
 #include "gui/TDialog.h"
+#include "media/Gamepad.h"
 
 namespace {
 
@@ -93,6 +94,29 @@ TEST_F(KeyboardFocus, EnterAndSpacePressTheFocusedButtonAndAreUsedUp) {
     Key(KEY_SPACE);
     EXPECT_EQ(listener->heard.back(), "DePress 4");
     EXPECT_EQ(Presses(), 2);
+}
+
+// A pad does the same: the d-pad moves the focus, the south button presses.
+TEST_F(KeyboardFocus, APadMovesTheFocusAndPresses) {
+    const int pad = AttachVirtualPad();
+    if (pad < 0) GTEST_SKIP() << "no controller support on this system";
+    Frame();  // plugged in before it is used
+    auto tap = [pad](PadButton button) {
+        SetVirtualPadButton(pad, button, true);
+        Frame();
+        SetVirtualPadButton(pad, button, false);
+        Frame();
+    };
+    tap(PadButton::DpadDown);
+    EXPECT_EQ(FocusedId(), 1);
+    tap(PadButton::DpadRight);
+    tap(PadButton::DpadDown);
+    EXPECT_EQ(FocusedId(), 4);
+    tap(PadButton::South);
+    EXPECT_EQ(listener->heard.back(), "DePress 4");
+    EXPECT_EQ(Presses(), 1);
+    DetachVirtualPad(pad);
+    Frame();
 }
 
 TEST_F(KeyboardFocus, TheLargestButtonTakesTheFocusFirst) {

@@ -76,6 +76,22 @@ TEST_F(GamepadTest, TheSouthButtonConfirmsATextFieldAsEnterDoes) {
     EXPECT_EQ(NextTypedChar(), 0);
 }
 
+// Pulled out with a button held, the pad must not leave its key held for ever.
+TEST_F(GamepadTest, APadPulledOutWithAButtonHeldLetsItsKeyGo) {
+    second_ = AttachVirtualPad();
+    ASSERT_GE(second_, 0);
+    PollEvents();
+    SetVirtualPadButton(second_, PadButton::South, true);
+    SetVirtualPadStickX(second_, 0.9f);
+    PollEvents();
+    ASSERT_EQ(KeyDown(KEY_ENTER), 1);
+    DetachVirtualPad(second_);
+    second_ = -1;
+    PollEvents();
+    EXPECT_EQ(KeyDown(KEY_ENTER), 0);
+    EXPECT_EQ(PadStickX(), 0.0f);
+}
+
 TEST_F(GamepadTest, TheStickReadsItsPositionPastTheDeadZone) {
     const struct {
         float set, expected;
