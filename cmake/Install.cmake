@@ -14,6 +14,7 @@ if(TOTEM_CONTENT)
     REGEX "/User\\.dat[^/]*$" EXCLUDE
     REGEX "/options\\.dat[^/]*$" EXCLUDE
     REGEX "/timing\\.ini[^/]*$" EXCLUDE
+    REGEX "/songscores\\.txt[^/]*$" EXCLUDE
     REGEX "\\.tmp$" EXCLUDE
     REGEX "/(play|website)\\.url$" EXCLUDE)
 

@@ -185,6 +185,8 @@ def main():
     put("timing", "timing.ini", b"# written by the game\naudio_offset_ms = 35\nvideo_offset_ms = -20\n")
     put("timing", "odd.ini", b"  audio_offset_ms=+999\r\nvideo_offset_ms = 1.5\nmetronome = on\n= 4\n")
     put("timing", "junk.ini", bytes(range(256)))
+    put("songscores", "songscores.txt", b"# results\nAnn\tSurf\texpert\t1234\t97\t3\nBob\ttwo%09words\teasy\t5\t100\t0\r\n")
+    put("songscores", "odd.txt", b"Ann\tSurf\tnightmare\t1\t2\t3\n%zz\tx\thard\t1\t1\t1\nAnn\tSurf\teasy\t99999999999999\t1\t1\n")
 
     damaged("userdat", "User.dat", read(user_dat), 40)
     damaged("pak", "small.pak", read(pak), 50)

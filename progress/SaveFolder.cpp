@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "media/Files.h"
+#include "progress/SongScores.h"
 #include "progress/TOptions.h"
 #include "progress/TimingFile.h"
 #include "progress/UserFile.h"
@@ -45,12 +46,14 @@ void UseSaveFolder(const std::string& folder, const std::string& gameFolder) {
         UserFilePath = "User.dat";
         OptionsFilePath = "options.dat";
         TimingFilePath = "timing.ini";
+        SongScoresPath = "songscores.txt";
         return;
     }
     folderToMake = folder;
     UserFilePath = (fs::path(folder) / "User.dat").string();
     OptionsFilePath = (fs::path(folder) / "options.dat").string();
     TimingFilePath = (fs::path(folder) / "timing.ini").string();
+    SongScoresPath = (fs::path(folder) / "songscores.txt").string();
 }
 
 bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {

@@ -23,7 +23,7 @@ UserFolders UserFoldersFromEnvironment();
 // after all: saving will then say why it cannot.
 std::string ChooseSaveFolder(const std::string& gameFolder, const UserFolders& folders);
 
-// Points UserFilePath, OptionsFilePath and TimingFilePath into `folder`. When it is
+// Points UserFilePath, OptionsFilePath, TimingFilePath and SongScoresPath into `folder`. When it is
 // `gameFolder` they stay the bare names they always were, which the game
 // resolves in its folder.
 void UseSaveFolder(const std::string& folder, const std::string& gameFolder);

@@ -15,6 +15,7 @@
 #include "media/TStream.h"
 #include "progress/ProgressGlobals.h"
 #include "progress/SaveFolder.h"
+#include "progress/SongScores.h"
 #include "progress/TOptions.h"
 #include "progress/TimingFile.h"
 #include "progress/UserFile.h"
@@ -33,6 +34,7 @@ protected:
         savedUserPath_ = UserFilePath;
         savedOptionsPath_ = OptionsFilePath;
         savedTimingPath_ = TimingFilePath;
+        savedScoresPath_ = SongScoresPath;
         ResetUserFileState();
     }
     void TearDown() override {
@@ -40,6 +42,7 @@ protected:
         UserFilePath = savedUserPath_;
         OptionsFilePath = savedOptionsPath_;
         TimingFilePath = savedTimingPath_;
+        SongScoresPath = savedScoresPath_;
         UserList.clear();
         CurrentUser = nullptr;
         ResetUserFileState();
@@ -60,7 +63,7 @@ protected:
     std::string Game() const { return (root_ / "game").string(); }
 
     fs::path root_;
-    std::string savedUserPath_, savedOptionsPath_, savedTimingPath_;
+    std::string savedUserPath_, savedOptionsPath_, savedTimingPath_, savedScoresPath_;
 };
 
 TEST_F(SaveFolderTest, TheGameFolderWhenWritableElseTheDesktopsDataFolder) {
@@ -122,11 +125,13 @@ TEST_F(SaveFolderTest, BesideTheGameTheNamesStayBareElsewhereTheyLeadIntoTheFold
     EXPECT_EQ(UserFilePath, "User.dat");
     EXPECT_EQ(OptionsFilePath, "options.dat");
     EXPECT_EQ(TimingFilePath, "timing.ini");
+    EXPECT_EQ(SongScoresPath, "songscores.txt");
     const fs::path data = root_ / "data" / "totem-riff";
     UseSaveFolder(data.string(), Game());
     EXPECT_EQ(UserFilePath, (data / "User.dat").string());
     EXPECT_EQ(OptionsFilePath, (data / "options.dat").string());
     EXPECT_EQ(TimingFilePath, (data / "timing.ini").string());
+    EXPECT_EQ(SongScoresPath, (data / "songscores.txt").string());
 }
 
 TEST_F(SaveFolderTest, TheFirstSaveMakesTheFolderAndWritesTheFilesThere) {
