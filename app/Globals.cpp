@@ -10,6 +10,8 @@
 #include "gui/TWidgetmanager.h"
 #include "media/Audio.h"
 #include "media/Clock.h"
+#include "media/Files.h"
+#include "media/Graphics.h"
 #include "media/System.h"
 #include "progress/ProgressHooks.h"
 #include "screens/ScreenHooks.h"
@@ -41,5 +43,12 @@ void LoadStartupContent() {
     LoadTextTable();
     // Without a text table the caption keeps the game's own name.
     if (TextTable.size() > 110 && !TextTable[110].empty()) SetAppTitle(TextTable[110]);
+    // The launcher has its own icon; this one marks the window itself. A
+    // folder without it (or with a damaged one) only leaves the window plain.
+    if (PathKind("media/icon.png") == 1) {
+        const PicturePtr icon = LoadPicture("media/icon.png");
+        if (icon) SetAppIcon(icon);
+        else PrintLine("media/icon.png: damaged, the window goes without its icon");
+    }
     OpenAudio();
 }

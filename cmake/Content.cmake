@@ -126,6 +126,12 @@ if(TOTEM_CONTENT)
       COMMENT "Painting the ${size}x${size} icon")
     list(APPEND TOTEM_CONTENT_OUTPUTS ${icon})
   endforeach()
+  # The window's own icon, read by the game at start.
+  add_custom_command(OUTPUT ${TOTEM_GAME_DIR}/media/icon.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${TOTEM_ICON_DIR}/64x64/totem-riff.png ${TOTEM_GAME_DIR}/media/icon.png
+    DEPENDS ${TOTEM_ICON_DIR}/64x64/totem-riff.png
+    COMMENT "Copying the window's icon")
+  list(APPEND TOTEM_CONTENT_OUTPUTS ${TOTEM_GAME_DIR}/media/icon.png)
 
   # Songs, charts and the level table.
   include(${CMAKE_SOURCE_DIR}/cmake/ContentSongs.cmake OPTIONAL)

@@ -78,7 +78,32 @@ void PaceToRefreshRate() {
     display.nextPresent += period;
 }
 
+// The icon as SDL takes it, 0xAARRGGBB per pixel; empty for none.
+std::vector<uint32_t> iconPixels;
+int iconWidth = 0, iconHeight = 0;
+
+void GiveIcon(SDL_Window* window) {
+    if (!window || iconPixels.empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(iconPixels.data(), iconWidth, iconHeight, 32,
+                                                              iconWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
+
+void SetAppIcon(const PicturePtr& icon) {
+    iconPixels.clear();
+    iconWidth = iconHeight = 0;
+    if (!icon || icon->Width() <= 0 || icon->Height() <= 0) return;
+    iconWidth = icon->Width();
+    iconHeight = icon->Height();
+    iconPixels.reserve(static_cast<size_t>(iconWidth) * static_cast<size_t>(iconHeight));
+    for (int y = 0; y < iconHeight; ++y)
+        for (int x = 0; x < iconWidth; ++x) iconPixels.push_back(icon->ReadPixel(x, y));
+    GiveIcon(display.window);
+}
 
 namespace media_detail {
 SDL_Window* CurrentWindow() { return display.window; }
@@ -123,6 +148,7 @@ bool OpenDisplay(int width, int height, int depth, int hz) {
     display.window = SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       display.width, display.height, flags);
     if (!display.window) return Fail(std::string("no window with OpenGL could be made (") + SDL_GetError() + ").");
+    GiveIcon(display.window);
     display.context = SDL_GL_CreateContext(display.window);
     if (!display.context)
         return Fail(std::string("this system offers no OpenGL 3.3 core context (") + SDL_GetError() +

@@ -24,6 +24,10 @@ enum BlendMode : int { MASKBLEND = 1, SOLIDBLEND = 2, ALPHABLEND = 3, LIGHTBLEND
 bool OpenDisplay(int width, int height, int depth, int hz);
 void CloseDisplay();
 bool DisplayIsOpen();
+// The picture desktops show for the game's window (task bar, window switcher,
+// title bar): given to the open window and to every one OpenDisplay makes
+// later. Null takes it away.
+void SetAppIcon(const PicturePtr& icon);
 void SetVirtualResolution(int w, int h);
 int DisplayWidth();
 int DisplayHeight();

@@ -66,6 +66,8 @@ const DamageCase kFiles[] = {
     {"options.dat", RunTo::Menu, true, "options.dat"},
     {"User.dat", RunTo::Menu, true, "User.dat"},
     {"timing.ini", RunTo::Menu, true, "timing.ini"},
+    // The window's icon: a plain window then.
+    {"media/icon.png", RunTo::Menu, true, "icon.png"},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.file; }

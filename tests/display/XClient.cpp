@@ -172,6 +172,30 @@ WindowShot XClient::Grab(WindowId window) {
     return shot;
 }
 
+WindowShot XClient::Icon(WindowId window) {
+    WindowShot shot;
+    if (!display_) return shot;
+    Display* dpy = Dpy(display_);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    // Format-32 properties come back as longs, whatever their size.
+    if (XGetWindowProperty(dpy, window, XInternAtom(dpy, "_NET_WM_ICON", False), 0, 1 << 20, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count >= 2) {
+        const unsigned long* v = reinterpret_cast<const unsigned long*>(data);
+        const unsigned long w = v[0], h = v[1];
+        if (w > 0 && h > 0 && w <= 1024 && h <= 1024 && count >= 2 + w * h) {
+            shot.width = static_cast<int>(w);
+            shot.height = static_cast<int>(h);
+            for (unsigned long i = 0; i < w * h; ++i) shot.rgb.push_back(static_cast<uint32_t>(v[2 + i]) & 0xFFFFFF);
+        }
+    }
+    if (data) XFree(data);
+    return shot;
+}
+
 bool XClient::PointerHeld() {
     if (!display_) return false;
     Display* dpy = Dpy(display_);

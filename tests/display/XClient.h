@@ -43,6 +43,9 @@ public:
 
     // The window's pixels as the X server has them now.
     WindowShot Grab(WindowId window);
+    // The first picture of the window's icon (_NET_WM_ICON) as desktops read
+    // it; an empty shot when the window has none.
+    WindowShot Icon(WindowId window);
     // True while another client holds the pointer (a game in relative mode).
     bool PointerHeld();
     // True when the pointer's current picture has any visible pixel.

@@ -133,6 +133,15 @@ std::unique_ptr<GameOnDisplay> PlayOnDisplay::shared_;
 CatcherFinder PlayOnDisplay::catcher_;
 std::string PlayOnDisplay::startFailure_;
 
+// Desktops show the game's own picture for its window, as painted for the launcher.
+TEST_F(PlayOnDisplay, TheWindowCarriesTheGamesIcon) {
+    const WindowShot icon = g->Client().Icon(g->Window());
+    ASSERT_FALSE(icon.Empty()) << "the window has no icon";
+    EXPECT_EQ(icon.width, 64);
+    EXPECT_EQ(icon.height, 64);
+    EXPECT_GT(icon.DistinctColours(), 20u) << "a drawing, not a flat square";
+}
+
 TEST_F(PlayOnDisplay, TheLevelHoldsAHiddenPointer) {
     EXPECT_TRUE(g->Client().PointerHeld()) << "relative mode holds the pointer in the window";
     EXPECT_FALSE(g->Client().PointerShown());
