@@ -7,6 +7,7 @@
 
 #include "core/TObject.h"
 #include "game/TMidiNote.h"
+#include "game/TempoMap.h"
 #include "media/TStream.h"
 
 // Reads a song chart (notes.mid) into the notes the highway spawns and the
@@ -46,6 +47,20 @@ class TMidiFile : public TObject {
     // "<file>: <problem>" after a failed load, empty otherwise.
     std::string Error;
 
+    // Set before Load for a player's own song. Such a chart is read as its
+    // format means it: only the guitar part's five lanes of the difficulty the
+    // shift picks (see OctaveShiftFor), every tempo change followed, a note
+    // long only when it is held longer than a quarter note, and velocities
+    // meaning nothing, so no chains, starred notes, frets, bonuses, messages
+    // or flashes.
+    bool CommunityChart = false;
+    // Players' own songs: ms added to every note time (from song.ini), so a
+    // positive delay plays the chart later.
+    int32_t DelayMs = 0;
+    // Players' own songs: notes a negative delay moved before the start of
+    // the song, dropped.
+    int32_t EarlyDropped = 0;
+
     // Where loading lines go; PrintLine unless replaced (tools, tests).
     std::function<void(const std::string&)> Log;
 
@@ -78,6 +93,11 @@ private:
     void MoveMessages();
     void DropUnusedAndSameTime();
     void ApplyVelocities();
+    void ReadNoteOff(TStream& stream, int64_t tick);
+    void ReadTrackName(TStream& stream, int64_t trackEnd);
+    int GuitarTrack() const;
+    void ConvertCommunity(int shift);
+    void ApplySustainRule(TMidiNote& n, const TempoMap& map, int64_t startTick, int64_t lengthTicks) const;
 
     bool failed_ = false;
     bool haveHeader_ = false;
@@ -88,6 +108,9 @@ private:
     // Tick times while reading, kept wide; index = position in `notes`.
     std::vector<int64_t> startTicks_;
     std::vector<int64_t> lengthTicks_;
+    int64_t tick_ = 0;  // of the event being read
+    std::vector<TempoMap::Change> tempoChanges_;
+    std::vector<std::string> trackNames_;  // index = track
     // Index in `notes` of the last note-on of each note number, -1 for none.
     int lastNoteOn_[128];
 };
