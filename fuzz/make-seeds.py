@@ -186,6 +186,12 @@ def main():
     put("timing", "odd.ini", b"  audio_offset_ms=+999\r\nvideo_offset_ms = 1.5\nmetronome = on\n= 4\n")
     put("timing", "junk.ini", bytes(range(256)))
 
+    put("songini", "song.ini", b"[song]\nname = Night Drive\nartist = The Lanes\nalbum = Roads\ngenre = rock\n"
+        b"year = 2019\ndelay = -120\ncharter = someone\nsong_length = 201000\n")
+    put("songini", "odd.ini", b"\xef\xbb\xbf; made by hand\r\n[Song]\r\n  NAME\t=  Caf\xe9 \r\nArtist=\r\n"
+        b"delay = 12.5\r\n[other]\r\nname = no\r\n=7\r\n[broken\r\n")
+    put("songini", "junk.ini", bytes(range(256)))
+
     damaged("userdat", "User.dat", read(user_dat), 40)
     damaged("pak", "small.pak", read(pak), 50)
     songs = os.path.join(media, "songs")
