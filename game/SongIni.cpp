@@ -80,7 +80,7 @@ void SongIni::ReadLine(std::string_view raw, bool& inSong, bool& sawSong) {
     const size_t eq = line.find('=');
     // Lines that are not settings are passed over, as editors do.
     if (!inSong || eq == std::string_view::npos) return;
-    const std::string key = Lower(Trim(line.substr(0, eq)));
+    const std::string key = Utf8OrLatin1(Lower(Trim(line.substr(0, eq))));
     if (key.empty()) return;
     // A key given twice keeps its last value, as editors that rewrite the
     // file leave it.
@@ -100,11 +100,12 @@ std::string SongIni::Value(const std::string& key, const std::string& fallback) 
 }
 
 int SongIni::DelayMs() const {
-    std::string_view text = Trim(Value("delay"));
+    const std::string value = Value("delay");
+    std::string_view text = Trim(value);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     // Some editors write the delay with a fraction; it is rounded.
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return 0;
-    return int(std::lround(std::clamp(value, double(-MAX_DELAY_MS), double(MAX_DELAY_MS))));
+    double ms = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(ms)) return 0;
+    return int(std::lround(std::clamp(ms, double(-MAX_DELAY_MS), double(MAX_DELAY_MS))));
 }

@@ -40,7 +40,10 @@ TEST_P(SongIniTable, ReadsWhatEditorsWrite) {
     EXPECT_EQ(ini.Name(), c.name);
     EXPECT_EQ(ini.Artist(), c.artist);
     EXPECT_EQ(ini.DelayMs(), c.delayMs);
-    for (const auto& [key, value] : ini.Values()) EXPECT_TRUE(IsValidUtf8(value)) << key;
+    for (const auto& [key, value] : ini.Values()) {
+        EXPECT_TRUE(IsValidUtf8(key));
+        EXPECT_TRUE(IsValidUtf8(value));
+    }
 }
 
 const std::string BOM = "\xEF\xBB\xBF";
@@ -84,6 +87,9 @@ TEST(SongIni, KeysAreFoundInAnyCaseAndUnknownOnesKept) {
     EXPECT_EQ(ini.Value("charter"), "Someone");
     EXPECT_EQ(ini.Value("Song_Length"), "201000");
     EXPECT_FALSE(ini.Has("genre"));
+    // A key in Latin-1 is kept as UTF-8 too, so any key can be shown.
+    ASSERT_TRUE(ini.Read(BytesOf("[song]\nAnn\xE9\xE9 = 1999\n"), "song.ini"));
+    EXPECT_EQ(ini.Value("ann\xC3\xA9\xC3\xA9"), "1999");
     EXPECT_EQ(ini.Value("genre", "unknown"), "unknown");
 }
 
