@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/MidiBuilder.h"
+#include "tests/game/MidiBuilder.h"
 #include "media/OggEncoder.h"
 
 namespace song_test {
