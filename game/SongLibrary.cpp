@@ -91,25 +91,17 @@ SongEntry SongLibrary::ReadSong(const std::string& folder) {
 std::vector<SongDifficulty> SongLibrary::DifficultiesWithNotes(const std::string& notesPath, int delayMs, std::string& error) {
     error.clear();
     std::vector<SongDifficulty> found;
-    StreamPtr file = OpenRead(notesPath);
-    if (!file) {
-        error = notesPath + ": cannot be opened";
+    TMidiFile chart;
+    chart.Log = nullptr;
+    chart.CommunityChart = true;
+    chart.DelayMs = delayMs;
+    // One read counts the notes of every difficulty.
+    if (chart.Load(notesPath, OctaveShiftFor(SongDifficulty::Hard)) != 0) {
+        error = chart.Error;
         return found;
     }
-    // Read once, parsed once per difficulty.
-    const std::vector<uint8_t> bytes = file->ReadAll();
     for (const SongDifficulty difficulty : ALL_SONG_DIFFICULTIES) {
-        TMidiFile chart;
-        chart.Log = nullptr;
-        chart.CommunityChart = true;
-        chart.DelayMs = delayMs;
-        StreamPtr memory = OpenMemory(bytes, notesPath);
-        if (chart.Load(*memory, OctaveShiftFor(difficulty)) != 0) {
-            error = chart.Error;
-            found.clear();
-            return found;
-        }
-        if (!chart.notes.empty()) found.push_back(difficulty);
+        if (chart.LineNotesAtShift(OctaveShiftFor(difficulty)) > 0) found.push_back(difficulty);
     }
     return found;
 }

@@ -126,6 +126,7 @@ void TMidiFile::Reset(const std::string& name) {
     TempoEventCount = 0;
     TrackCount = 0;
     EarlyDropped = 0;
+    lineNotesByShift_.fill(0);
     failed_ = false;
     haveHeader_ = false;
     name_ = name;
@@ -516,16 +517,21 @@ void TMidiFile::ConvertCommunity(int shift) {
     for (size_t i = 0; i < notes.size(); ++i) {
         TMidiNote& n = *notes[i];
         if (guitar >= 0 && n.Track != guitar) continue;
+        // Every octave holds one difficulty's lanes on its first five notes.
+        const int fromFirstLine = n.note - NOTE_LINE_FIRST;
+        const int lane = ((fromFirstLine % 12) + 12) % 12;
+        if (lane > NOTE_LINE_LAST - NOTE_LINE_FIRST) continue;
         const int64_t shifted = int64_t(n.note) + 12 * int64_t(shift);
-        if (!IsLineNote(shifted)) continue;
         const double start = map.Ms(startTicks_[i]) + DelayMs;
         // Dropped, not held at 0: held, every early note would pile onto the
         // first millisecond, where only one survives the same-time rule, and
         // that one would come while the band has not started.
         if (start < 0) {
-            ++EarlyDropped;
+            if (IsLineNote(shifted)) ++EarlyDropped;
             continue;
         }
+        ++lineNotesByShift_[size_t(SHIFT_OFFSET - (fromFirstLine - lane) / 12)];
+        if (!IsLineNote(shifted)) continue;
         n.note = int32_t(shifted);
         n.StartTime = SaturatingInt(start);
         ApplySustainRule(n, map, startTicks_[i], std::max<int64_t>(lengthTicks_[i], 0));
@@ -554,4 +560,9 @@ void TMidiFile::ApplySustainRule(TMidiNote& n, const TempoMap& map, int64_t star
         return;
     }
     n.Length = SaturatingInt((map.Ms(startTick + lengthTicks) - map.Ms(startTick)) / 30.0);
+}
+
+int32_t TMidiFile::LineNotesAtShift(int shift) const {
+    if (shift < -SHIFT_OFFSET || shift > SHIFT_OFFSET) return 0;
+    return lineNotesByShift_[size_t(shift + SHIFT_OFFSET)];
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,10 @@ class TMidiFile : public TObject {
     // Players' own songs: notes a negative delay moved before the start of
     // the song, dropped.
     int32_t EarlyDropped = 0;
+    // Players' own songs: how many guitar notes the chart holds on the lanes
+    // the octave shift `shift` would read (after the delay), so one read
+    // tells which difficulties have notes.
+    int32_t LineNotesAtShift(int shift) const;
 
     // Where loading lines go; PrintLine unless replaced (tools, tests).
     std::function<void(const std::string&)> Log;
@@ -111,6 +116,9 @@ private:
     int64_t tick_ = 0;  // of the event being read
     std::vector<TempoMap::Change> tempoChanges_;
     std::vector<std::string> trackNames_;  // index = track
+    // Players' own songs: LineNotesAtShift's counts, index = shift + SHIFT_OFFSET.
+    static constexpr int SHIFT_OFFSET = 10;
+    std::array<int32_t, 2 * SHIFT_OFFSET + 1> lineNotesByShift_{};
     // Index in `notes` of the last note-on of each note number, -1 for none.
     int lastNoteOn_[128];
 };

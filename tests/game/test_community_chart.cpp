@@ -57,6 +57,10 @@ TEST_P(CommunityDifficulty, PicksItsOwnOctaveOntoTheFiveLinesAndNothingElse) {
     EXPECT_EQ(l.file->FretsCount, 0);
     EXPECT_EQ(l.file->StarredCount, 0);
     EXPECT_TRUE(l.file->SameTimeDropped.empty());
+    // Whichever difficulty was read, the counts of every one come along.
+    for (const SongDifficulty other : ALL_SONG_DIFFICULTIES)
+        EXPECT_EQ(l.file->LineNotesAtShift(OctaveShiftFor(other)), 5) << DifficultyName(other);
+    for (const int nowhere : {-3, -2, 3, 4, 1000, -1000}) EXPECT_EQ(l.file->LineNotesAtShift(nowhere), 0) << nowhere;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommunityDifficulty, testing::ValuesIn(ALL_SONG_DIFFICULTIES),
@@ -215,6 +219,7 @@ TEST_P(CommunityDelay, MovesEveryNoteAndDropsWhatWouldComeBeforeTheSong) {
     for (const MidiNotePtr& n : l.file->notes) times.push_back(n->StartTime);
     EXPECT_EQ(times, c.times);
     EXPECT_EQ(l.file->EarlyDropped, c.early);
+    EXPECT_EQ(l.file->LineNotesAtShift(OctaveShiftFor(SongDifficulty::Hard)), int(c.times.size()));
     if (!l.file->notes.empty()) {
         EXPECT_EQ(l.file->notes.back()->note, 86);
     }
