@@ -83,9 +83,11 @@ struct Options {
     std::vector<std::string> args;
 };
 
-bool LoadAndCompose(const std::string& file, bool loop, SongScore& score, std::string& error) {
+bool LoadAndCompose(const std::string& file, bool loop, SongScore& score, std::string& error,
+                    SongDescription* description = nullptr) {
     SongDescription d;
     if (!SongDescription::Load(file, d, error)) return false;
+    if (description) *description = d;
     std::string why;
     if (!SongComposer::Compose(d, score, why, loop)) {
         error = file + ": " + why;
@@ -126,8 +128,12 @@ bool RenderSong(const Options& o, const std::string& file, const SongScore& scor
         error = file + ": " + error;
         return false;
     }
-    if (Rms(band) < kSilentRms) return error = file + ": the band track rendered silent", false;
-    if (Rms(lead) < kSilentRms) return error = file + ": the lead track rendered silent", false;
+    for (const auto& [samples, what] : {std::pair{&band, "band"}, std::pair{&lead, "lead"}}) {
+        if (Rms(*samples) < kSilentRms) {
+            error = file + ": the " + what + " track rendered silent";
+            return false;
+        }
+    }
     // Instruments differ a lot in loudness; the lead sits a little under the band
     // so that the band carries the song while the lead is muted.
     const float balance = float(std::clamp(0.8 * Rms(band) / Rms(lead), 0.4, 1.6));
@@ -150,11 +156,18 @@ bool WriteOutputs(const fs::path& dir, const std::vector<std::pair<std::string, 
                   std::string& error) {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    for (const auto& [leaf, bytes] : outputs)
-        if (!WriteFile(dir / (leaf + ".part"), bytes)) return error = (dir / leaf).string() + ": cannot be written", false;
+    for (const auto& [leaf, bytes] : outputs) {
+        if (!WriteFile(dir / (leaf + ".part"), bytes)) {
+            error = (dir / leaf).string() + ": cannot be written";
+            return false;
+        }
+    }
     for (const auto& [leaf, bytes] : outputs) {
         fs::rename(dir / (leaf + ".part"), dir / leaf, ec);
-        if (ec) return error = (dir / leaf).string() + ": cannot be written: " + ec.message(), false;
+        if (ec) {
+            error = (dir / leaf).string() + ": cannot be written: " + ec.message();
+            return false;
+        }
     }
     return true;
 }
@@ -200,12 +213,11 @@ int Folder(const Options& o) {
             return Fail("--delay \"" + o.delay + "\": give whole milliseconds from 0 to " + std::to_string(kMaxDelayMs));
     }
     SongScore score;
+    SongDescription description;
     std::string error;
-    if (!LoadAndCompose(file, false, score, error)) return Fail(error);
+    if (!LoadAndCompose(file, false, score, error, &description)) return Fail(error);
     auto charts = Charts(score, file, error);
     if (charts.empty()) return Fail(error);
-    SongDescription description;
-    SongDescription::Load(file, description, error);
     Rendered tracks;
     if (!RenderSong(o, file, score, delayMs, tracks, error)) return Fail(error);
     const std::string ini = FolderChartWriter::IniText(description.title, delayMs, score);
