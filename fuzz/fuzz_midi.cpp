@@ -1,16 +1,45 @@
 // libFuzzer entry point for the chart reader: any bytes must load or be
 // reported in one line, never crash, hang or read outside the input, and a
-// loaded chart must hold only the notes the game understands.
+// loaded chart must hold only the notes the game understands. Every input is
+// read a second time as a player's own song, which must hold only plain line
+// notes in time order.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "game/SongDifficulty.h"
 #include "game/TMidiFile.h"
 #include "media/TStream.h"
 
+namespace {
+
+void CheckCommunityChart(const uint8_t* data, size_t size) {
+    StreamPtr chart = OpenMemory(std::vector<uint8_t>(data, data + size), "fuzz.mid");
+    TMidiFile file;
+    file.Log = nullptr;
+    file.CommunityChart = true;
+    file.DelayMs = size > 1 ? (int(data[0]) - 128) * 40 : 0;
+    const SongDifficulty difficulty = ALL_SONG_DIFFICULTIES[size > 0 ? data[size - 1] % 4 : 0];
+    if (file.Load(*chart, OctaveShiftFor(difficulty)) != 0) {
+        if (file.Error.empty() || !file.notes.empty()) std::abort();
+        return;
+    }
+    int32_t last = 0;
+    for (const MidiNotePtr& n : file.notes) {
+        const bool line = n->note >= 84 && n->note <= 88;
+        if (!line || n->StartTime < last || n->Length < 0 || n->single != 1 || n->Starred != 0 || n->next_)
+            std::abort();
+        last = n->StartTime;
+    }
+    if (!file.Messages.empty() || file.StarredCount != 0 || file.FretsCount != 0) std::abort();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CheckCommunityChart(data, size);
     StreamPtr chart = OpenMemory(std::vector<uint8_t>(data, data + size), "fuzz.mid");
     int lines = 0;
     TMidiFile file;

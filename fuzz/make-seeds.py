@@ -53,6 +53,44 @@ def xml_seeds(target, name, data, seed):
     put(target, name + ".noroot", data.split(b">", 2)[-1])
 
 
+def varlen(value):
+    out = [value & 0x7F]
+    value >>= 7
+    while value:
+        out.append(0x80 | (value & 0x7F))
+        value >>= 7
+    return bytes(reversed(out))
+
+
+def track(events):
+    """A track chunk of (tick, bytes) events, in time order."""
+    data, now = bytearray(), 0
+    for tick, event in sorted(events, key=lambda e: e[0]):
+        data += varlen(tick - now) + event
+        now = tick
+    data += b"\x00\xff\x2f\x00"
+    return b"MTrk" + struct.pack(">I", len(data)) + bytes(data)
+
+
+def players_chart():
+    """A chart laid out as players' own songs are: a tempo track with a
+    change, a named guitar part with four difficulties an octave apart whose
+    notes end with note-ons of velocity 0 under running status, star power,
+    and a drums part on the same numbers."""
+    name = lambda text: b"\xff\x03" + varlen(len(text)) + text
+    tempo = [(0, name(b"tempo")), (0, b"\xff\x51\x03\x07\xa1\x20"), (1920, b"\xff\x51\x03\x03\xd0\x90")]
+    guitar = [(0, name(b"PART GUITAR")), (0, bytes([0x90, 116, 100])), (7680, bytes([116, 0]))]
+    drums = [(0, name(b"PART DRUMS"))]
+    for d, base in enumerate([60, 72, 84, 96]):
+        for lane in range(5):
+            tick = 480 + d * 1920 + lane * 240
+            held = 600 if lane == 0 else 60
+            guitar += [(tick, bytes([0x90, base + lane, 100])), (tick + held, bytes([base + lane, 0]))]
+            drums += [(tick + 120, bytes([0x99, base + lane, 90])), (tick + 180, bytes([0x89, base + lane, 0]))]
+    header = b"MThd" + struct.pack(">IHHH", 6, 1, 3, 480)
+    return header + track(tempo) + track(guitar) + track(drums)
+
+
 def bmp(width, height, bpp, top_down=False, masks=None, palette=None):
     stride = ((width * bpp + 31) // 32) * 4
     rows = []
@@ -188,11 +226,18 @@ def main():
     put("songscores", "songscores.txt", b"# results\nAnn\tSurf\texpert\t1234\t97\t3\nBob\ttwo%09words\teasy\t5\t100\t0\r\n")
     put("songscores", "odd.txt", b"Ann\tSurf\tnightmare\t1\t2\t3\n%zz\tx\thard\t1\t1\t1\nAnn\tSurf\teasy\t99999999999999\t1\t1\n")
 
+    put("songini", "song.ini", b"[song]\nname = Night Drive\nartist = The Lanes\nalbum = Roads\ngenre = rock\n"
+        b"year = 2019\ndelay = -120\ncharter = someone\nsong_length = 201000\n")
+    put("songini", "odd.ini", b"\xef\xbb\xbf; made by hand\r\n[Song]\r\n  NAME\t=  Caf\xe9 \r\nArtist=\r\n"
+        b"delay = 12.5\r\n[other]\r\nname = no\r\n=7\r\n[broken\r\n")
+    put("songini", "junk.ini", bytes(range(256)))
+
     damaged("userdat", "User.dat", read(user_dat), 40)
     damaged("pak", "small.pak", read(pak), 50)
     songs = os.path.join(media, "songs")
     for i, song in enumerate(["moonlit_shore", "sunrise_skank"]):
         damaged("midi", song + ".mid", read(os.path.join(songs, song, "notes.mid")), 60 + i)
+    damaged("midi", "players_chart.mid", players_chart(), 62)
     picture_seeds()
 
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "media/System.h"
 
@@ -18,6 +19,22 @@ int32_t SaturatingInt(double value) {
     if (!(value < double(std::numeric_limits<int32_t>::max()))) return std::numeric_limits<int32_t>::max();
     if (!(value > double(std::numeric_limits<int32_t>::min()))) return std::numeric_limits<int32_t>::min();
     return int32_t(value);  // truncates toward zero
+}
+
+bool IsLineNote(int64_t note) {
+    return note >= TMidiFile::NOTE_LINE_FIRST && note <= TMidiFile::NOTE_LINE_LAST;
+}
+
+// Longer names are no part's name; they are skipped unread.
+constexpr int64_t MAX_TRACK_NAME = 64;
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
 }
 
 bool IsGameNote(int note) {
@@ -78,6 +95,14 @@ int TMidiFile::Load(TStream& stream, int shift) {
     }
 
     if (Tempo == 0) Tempo = DEFAULT_TEMPO;
+    if (CommunityChart) {
+        ConvertCommunity(shift);
+        startTicks_.clear();
+        lengthTicks_.clear();
+        tempoChanges_.clear();
+        DropUnusedAndSameTime();
+        return 0;
+    }
     ConvertTimes(shift);
     startTicks_.clear();
     lengthTicks_.clear();
@@ -100,6 +125,8 @@ void TMidiFile::Reset(const std::string& name) {
     FretsCount = 0;
     TempoEventCount = 0;
     TrackCount = 0;
+    EarlyDropped = 0;
+    lineNotesByShift_.fill(0);
     failed_ = false;
     haveHeader_ = false;
     name_ = name;
@@ -107,6 +134,9 @@ void TMidiFile::Reset(const std::string& name) {
     limit_ = NO_LIMIT;
     startTicks_.clear();
     lengthTicks_.clear();
+    tick_ = 0;
+    tempoChanges_.clear();
+    trackNames_.clear();
     std::fill(std::begin(lastNoteOn_), std::end(lastNoteOn_), -1);
 }
 
@@ -230,11 +260,16 @@ int TMidiFile::readtrackdata(TStream& stream, int64_t& length) {
     const int track = track_++;
     ++TrackCount;
     int64_t tick = 0;
+    trackNames_.emplace_back();
+    // A player's chart holds other instruments' parts on the same note
+    // numbers; a note-off must end its own track's note.
+    if (CommunityChart) std::fill(std::begin(lastNoteOn_), std::end(lastNoteOn_), -1);
 
     // Every pass consumes at least the delta time and the status byte, so the
     // loop always reaches the end of the chunk or fails.
     while (!failed_ && stream.Pos() < end) {
         tick += ReadVarLen(stream) & 0xFFFFFFFF;
+        tick_ = tick;
         const int status = ReadU8(stream);
         if (failed_) break;
         int command = status >> 4;
@@ -247,15 +282,24 @@ int TMidiFile::readtrackdata(TStream& stream, int64_t& length) {
             command = RunningStatusCommand;
             stream.Seek(stream.Pos() - 1);
         }
+        // Players' charts end notes the usual MIDI way too: a note-on of
+        // velocity 0 is a note-off there.
+        if (command == 9 && CommunityChart && stream.Pos() + 1 < end) {
+            const int64_t at = stream.Pos();
+            stream.Seek(at + 1);
+            const int velocity = stream.ReadByte();
+            stream.Seek(at);
+            if (velocity == 0) {
+                ReadNoteOff(stream, tick);
+                RunningStatusCommand = 9;
+                continue;
+            }
+        }
         switch (command) {
-            case 8: {
-                const int number = ReadU8(stream) & 0x7F;
-                ReadU8(stream);  // release velocity
-                const int index = lastNoteOn_[number];
-                if (index >= 0) lengthTicks_[size_t(index)] = tick - startTicks_[size_t(index)];
+            case 8:
+                ReadNoteOff(stream, tick);
                 RunningStatusCommand = 8;
                 break;
-            }
             case 9: {
                 const int number = ReadU8(stream) & 0x7F;
                 const int velocity = ReadU8(stream) & 0x7F;
@@ -318,6 +362,7 @@ void TMidiFile::ReadMeta(TStream& stream, int64_t trackEnd) {
                 const int a = ReadU8(stream), b = ReadU8(stream), c = ReadU8(stream);
                 Tempo = float((a << 16) | (b << 8) | c);
                 ++TempoEventCount;
+                tempoChanges_.push_back({tick_, uint32_t((a << 16) | (b << 8) | c)});
                 SkipBytes(stream, length - 3, trackEnd, "a tempo event");
             } else {
                 SkipBytes(stream, length, trackEnd, "a tempo event");
@@ -337,10 +382,12 @@ void TMidiFile::ReadMeta(TStream& stream, int64_t trackEnd) {
             }
             break;
         }
+        case 0x03:
+            ReadTrackName(stream, trackEnd);
+            break;
         case 0x2F:
         case 0x01:
         case 0x02:
-        case 0x03:
         case 0x04:
             SkipBytes(stream, ReadVarLen(stream), trackEnd, "a meta event");
             break;
@@ -428,4 +475,94 @@ void TMidiFile::ApplyVelocities() {
         Log("StarredCount = " + std::to_string(StarredCount));
         Log("FretsCount = " + std::to_string(FretsCount));
     }
+}
+
+void TMidiFile::ReadNoteOff(TStream& stream, int64_t tick) {
+    const int number = ReadU8(stream) & 0x7F;
+    ReadU8(stream);  // release velocity
+    if (failed_) return;
+    const int index = lastNoteOn_[number];
+    if (index >= 0) lengthTicks_[size_t(index)] = tick - startTicks_[size_t(index)];
+    // In a player's chart a second note-off does not stretch a note it
+    // already ended.
+    if (CommunityChart) lastNoteOn_[number] = -1;
+}
+
+void TMidiFile::ReadTrackName(TStream& stream, int64_t trackEnd) {
+    const int64_t length = ReadVarLen(stream);
+    if (failed_) return;
+    const int64_t start = stream.Pos();
+    SkipBytes(stream, length, trackEnd, "a meta event");
+    if (failed_ || length > MAX_TRACK_NAME || trackNames_.empty()) return;
+    std::string name(size_t(length), '\0');
+    stream.Seek(start);
+    stream.Read(name.data(), name.size());
+    trackNames_.back() = std::move(name);
+}
+
+int TMidiFile::GuitarTrack() const {
+    // The guitar part's name, and the name older charts gave it.
+    for (size_t i = 0; i < trackNames_.size(); ++i) {
+        if (SameNameIgnoringCase(trackNames_[i], "PART GUITAR") || SameNameIgnoringCase(trackNames_[i], "T1 GEMS"))
+            return int(i);
+    }
+    return -1;
+}
+
+void TMidiFile::ConvertCommunity(int shift) {
+    const TempoMap map(std::move(tempoChanges_), int(PPQN));
+    // A chart that names no guitar part holds nothing else: all its tracks count.
+    const int guitar = GuitarTrack();
+    std::vector<MidiNotePtr> kept;
+    for (size_t i = 0; i < notes.size(); ++i) {
+        TMidiNote& n = *notes[i];
+        if (guitar >= 0 && n.Track != guitar) continue;
+        // Every octave holds one difficulty's lanes on its first five notes.
+        const int fromFirstLine = n.note - NOTE_LINE_FIRST;
+        const int lane = ((fromFirstLine % 12) + 12) % 12;
+        if (lane > NOTE_LINE_LAST - NOTE_LINE_FIRST) continue;
+        const int64_t shifted = int64_t(n.note) + 12 * int64_t(shift);
+        const double start = map.Ms(startTicks_[i]) + DelayMs;
+        // Dropped, not held at 0: held, every early note would pile onto the
+        // first millisecond, where only one survives the same-time rule, and
+        // that one would come while the band has not started.
+        if (start < 0) {
+            if (IsLineNote(shifted)) ++EarlyDropped;
+            continue;
+        }
+        ++lineNotesByShift_[size_t(SHIFT_OFFSET - (fromFirstLine - lane) / 12)];
+        if (!IsLineNote(shifted)) continue;
+        n.note = int32_t(shifted);
+        n.StartTime = SaturatingInt(start);
+        ApplySustainRule(n, map, startTicks_[i], std::max<int64_t>(lengthTicks_[i], 0));
+        n.single = 1;
+        n.StartLine = 0;
+        n.Starred = 0;
+        kept.push_back(notes[i]);
+    }
+    // Parts may come in several tracks and a chord's notes in any order: time
+    // order, lowest lane first, so of a chord the same-time rule keeps the
+    // lowest lane.
+    std::stable_sort(kept.begin(), kept.end(), [](const MidiNotePtr& a, const MidiNotePtr& b) {
+        if (a->StartTime != b->StartTime) return a->StartTime < b->StartTime;
+        return a->note < b->note;
+    });
+    notes = std::move(kept);
+    StarredCount = 0;
+    FretsCount = 0;
+}
+
+void TMidiFile::ApplySustainRule(TMidiNote& n, const TempoMap& map, int64_t startTick, int64_t lengthTicks) const {
+    // Players' charts hold every note for some ticks; only one held longer
+    // than a quarter note at the tempo where it starts is meant to be held.
+    if (map.QuartersAtStart(startTick, startTick + lengthTicks) <= 1.0L) {
+        n.Length = 0;
+        return;
+    }
+    n.Length = SaturatingInt((map.Ms(startTick + lengthTicks) - map.Ms(startTick)) / 30.0);
+}
+
+int32_t TMidiFile::LineNotesAtShift(int shift) const {
+    if (shift < -SHIFT_OFFSET || shift > SHIFT_OFFSET) return 0;
+    return lineNotesByShift_[size_t(shift + SHIFT_OFFSET)];
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "core/TObject.h"
 #include "game/TMidiNote.h"
+#include "game/TempoMap.h"
 #include "media/TStream.h"
 
 // Reads a song chart (notes.mid) into the notes the highway spawns and the
@@ -46,6 +48,24 @@ class TMidiFile : public TObject {
     // "<file>: <problem>" after a failed load, empty otherwise.
     std::string Error;
 
+    // Set before Load for a player's own song. Such a chart is read as its
+    // format means it: only the guitar part's five lanes of the difficulty the
+    // shift picks (see OctaveShiftFor), every tempo change followed, a note
+    // long only when it is held longer than a quarter note, and velocities
+    // meaning nothing, so no chains, starred notes, frets, bonuses, messages
+    // or flashes.
+    bool CommunityChart = false;
+    // Players' own songs: ms added to every note time (from song.ini), so a
+    // positive delay plays the chart later.
+    int32_t DelayMs = 0;
+    // Players' own songs: notes a negative delay moved before the start of
+    // the song, dropped.
+    int32_t EarlyDropped = 0;
+    // Players' own songs: how many guitar notes the chart holds on the lanes
+    // the octave shift `shift` would read (after the delay), so one read
+    // tells which difficulties have notes.
+    int32_t LineNotesAtShift(int shift) const;
+
     // Where loading lines go; PrintLine unless replaced (tools, tests).
     std::function<void(const std::string&)> Log;
 
@@ -78,6 +98,11 @@ private:
     void MoveMessages();
     void DropUnusedAndSameTime();
     void ApplyVelocities();
+    void ReadNoteOff(TStream& stream, int64_t tick);
+    void ReadTrackName(TStream& stream, int64_t trackEnd);
+    int GuitarTrack() const;
+    void ConvertCommunity(int shift);
+    void ApplySustainRule(TMidiNote& n, const TempoMap& map, int64_t startTick, int64_t lengthTicks) const;
 
     bool failed_ = false;
     bool haveHeader_ = false;
@@ -88,6 +113,12 @@ private:
     // Tick times while reading, kept wide; index = position in `notes`.
     std::vector<int64_t> startTicks_;
     std::vector<int64_t> lengthTicks_;
+    int64_t tick_ = 0;  // of the event being read
+    std::vector<TempoMap::Change> tempoChanges_;
+    std::vector<std::string> trackNames_;  // index = track
+    // Players' own songs: LineNotesAtShift's counts, index = shift + SHIFT_OFFSET.
+    static constexpr int SHIFT_OFFSET = 10;
+    std::array<int32_t, 2 * SHIFT_OFFSET + 1> lineNotesByShift_{};
     // Index in `notes` of the last note-on of each note number, -1 for none.
     int lastNoteOn_[128];
 };

@@ -3,6 +3,9 @@
 //   totem-songgen song DESCRIPTION.song OUTDIR   → OUTDIR/{song.ogg,guitar.ogg,notes.mid}
 //   totem-songgen loop DESCRIPTION.song OUT.ogg  → one seamless loop of band and lead
 //   totem-songgen info DESCRIPTION.song...       → length and chart sizes, no audio
+//   totem-songgen folder DESCRIPTION.song OUTDIR [--delay MS]
+//       → OUTDIR/{song.ogg,guitar.ogg,notes.mid,song.ini} laid out as players'
+//         own songs are, the music MS ms late and song.ini saying so
 // Option --soundfont FILE (default: the General MIDI soundfont of Debian's
 // fluid-soundfont-gm). Every failure prints one line and exits with 1; files
 // are written beside their final names and renamed only when all are made.
@@ -17,6 +20,7 @@
 #include "media/OggEncoder.h"
 #include "tools/totem-songgen/ChartBuilder.h"
 #include "tools/totem-songgen/ChartMidiWriter.h"
+#include "tools/totem-songgen/FolderChartWriter.h"
 #include "tools/totem-songgen/LoopFolder.h"
 #include "tools/totem-songgen/SongComposer.h"
 #include "tools/totem-songgen/SongDescription.h"
@@ -29,6 +33,7 @@ namespace {
 constexpr int kComplexities = 4;        // the charts hold difficulties 1 to 4
 constexpr double kTailSeconds = 2.5;    // the reverb rings out after the last note
 constexpr double kSilentRms = 0.003;    // about −50 dBFS: anything quieter is a broken render
+constexpr int kMaxDelayMs = 10000;      // as far as a song.ini's delay is read
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "totem-songgen: %s\n", message.c_str());
@@ -74,12 +79,15 @@ void Normalise(std::vector<float>& a, std::vector<float>* b) {
 
 struct Options {
     std::string soundfont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+    std::string delay;  // as given after --delay
     std::vector<std::string> args;
 };
 
-bool LoadAndCompose(const std::string& file, bool loop, SongScore& score, std::string& error) {
+bool LoadAndCompose(const std::string& file, bool loop, SongScore& score, std::string& error,
+                    SongDescription* description = nullptr) {
     SongDescription d;
     if (!SongDescription::Load(file, d, error)) return false;
+    if (description) *description = d;
     std::string why;
     if (!SongComposer::Compose(d, score, why, loop)) {
         error = file + ": " + why;
@@ -101,50 +109,124 @@ std::vector<ChartDifficulty> Charts(const SongScore& score, const std::string& f
     return charts;
 }
 
-int Song(const Options& o) {
-    if (o.args.size() != 3) return Fail("usage: totem-songgen song DESCRIPTION.song OUTDIR");
-    const std::string file = o.args[1];
-    const fs::path dir = o.args[2];
-    SongScore score;
-    std::string error;
-    if (!LoadAndCompose(file, false, score, error)) return Fail(error);
-    auto charts = Charts(score, file, error);
-    if (charts.empty()) return Fail(error);
-    const auto midi = ChartMidiWriter::Write(score, charts);
+struct Rendered {
+    std::vector<uint8_t> bandOgg, leadOgg;
+};
 
+// Band and lead of a composed song, balanced, normalised and encoded, each
+// starting after `leadInMs` of silence.
+bool RenderSong(const Options& o, const std::string& file, const SongScore& score, int leadInMs, Rendered& out,
+                std::string& error) {
     SongRenderer renderer;
-    if (!renderer.Open(o.soundfont, error)) return Fail(file + ": " + error);
+    if (!renderer.Open(o.soundfont, error)) {
+        error = file + ": " + error;
+        return false;
+    }
     const size_t frames = SongRenderer::FramesFor(score, kTailSeconds);
     std::vector<float> band, lead;
-    if (!renderer.Render(score, false, frames, band, error) || !renderer.Render(score, true, frames, lead, error))
-        return Fail(file + ": " + error);
-    if (Rms(band) < kSilentRms) return Fail(file + ": the band track rendered silent");
-    if (Rms(lead) < kSilentRms) return Fail(file + ": the lead track rendered silent");
+    if (!renderer.Render(score, false, frames, band, error) || !renderer.Render(score, true, frames, lead, error)) {
+        error = file + ": " + error;
+        return false;
+    }
+    for (const auto& [samples, what] : {std::pair{&band, "band"}, std::pair{&lead, "lead"}}) {
+        if (Rms(*samples) < kSilentRms) {
+            error = file + ": the " + what + " track rendered silent";
+            return false;
+        }
+    }
     // Instruments differ a lot in loudness; the lead sits a little under the band
     // so that the band carries the song while the lead is muted.
     const float balance = float(std::clamp(0.8 * Rms(band) / Rms(lead), 0.4, 1.6));
     for (float& v : lead) v *= balance;
     Normalise(band, &lead);
+    const size_t silence = size_t(leadInMs) * SongRenderer::kRate / 1000 * 2;
+    band.insert(band.begin(), silence, 0.0f);
+    lead.insert(lead.begin(), silence, 0.0f);
 
     const std::string name = fs::path(file).stem().string();
-    std::vector<uint8_t> bandOgg, leadOgg;
-    if (!Encode(band, Serial(name, 1), bandOgg, error) || !Encode(lead, Serial(name, 2), leadOgg, error))
-        return Fail(file + ": Ogg Vorbis encoding failed: " + error);
+    if (!Encode(band, Serial(name, 1), out.bandOgg, error) || !Encode(lead, Serial(name, 2), out.leadOgg, error)) {
+        error = file + ": Ogg Vorbis encoding failed: " + error;
+        return false;
+    }
+    return true;
+}
 
+// Every file beside its final name first, renamed only when all are written.
+bool WriteOutputs(const fs::path& dir, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& outputs,
+                  std::string& error) {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    const std::pair<const char*, const std::vector<uint8_t>*> outputs[] = {
-        {"song.ogg", &bandOgg}, {"guitar.ogg", &leadOgg}, {"notes.mid", &midi}};
-    for (const auto& [leaf, bytes] : outputs)
-        if (!WriteFile(dir / (std::string(leaf) + ".part"), *bytes))
-            return Fail((dir / leaf).string() + ": cannot be written");
     for (const auto& [leaf, bytes] : outputs) {
-        fs::rename(dir / (std::string(leaf) + ".part"), dir / leaf, ec);
-        if (ec) return Fail((dir / leaf).string() + ": cannot be written: " + ec.message());
+        if (!WriteFile(dir / (leaf + ".part"), bytes)) {
+            error = (dir / leaf).string() + ": cannot be written";
+            return false;
+        }
     }
+    for (const auto& [leaf, bytes] : outputs) {
+        fs::rename(dir / (leaf + ".part"), dir / leaf, ec);
+        if (ec) {
+            error = (dir / leaf).string() + ": cannot be written: " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrintSummary(const std::string& name, const SongScore& score, const std::vector<ChartDifficulty>& charts) {
     std::printf("%s: %.1f s, %zu lead notes, chart items", name.c_str(), score.DurationSeconds(), score.lead.size());
     for (const auto& c : charts) std::printf(" %zu", c.items.size());
     std::printf("\n");
+}
+
+int Song(const Options& o) {
+    if (o.args.size() != 3) return Fail("usage: totem-songgen song DESCRIPTION.song OUTDIR");
+    const std::string file = o.args[1];
+    SongScore score;
+    std::string error;
+    if (!LoadAndCompose(file, false, score, error)) return Fail(error);
+    auto charts = Charts(score, file, error);
+    if (charts.empty()) return Fail(error);
+    Rendered tracks;
+    if (!RenderSong(o, file, score, 0, tracks, error)) return Fail(error);
+    if (!WriteOutputs(o.args[2], {{"song.ogg", tracks.bandOgg}, {"guitar.ogg", tracks.leadOgg},
+                                  {"notes.mid", ChartMidiWriter::Write(score, charts)}},
+                      error))
+        return Fail(error);
+    PrintSummary(fs::path(file).stem().string(), score, charts);
+    return 0;
+}
+
+// A song folder in the layout of players' own songs, for trying the song
+// list and the folder reader on a real song.
+int Folder(const Options& o) {
+    if (o.args.size() != 3) return Fail("usage: totem-songgen folder DESCRIPTION.song OUTDIR [--delay MS]");
+    const std::string file = o.args[1];
+    int delayMs = 0;
+    if (!o.delay.empty()) {
+        size_t used = 0;
+        try {
+            delayMs = std::stoi(o.delay, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != o.delay.size() || delayMs < 0 || delayMs > kMaxDelayMs)
+            return Fail("--delay \"" + o.delay + "\": give whole milliseconds from 0 to " + std::to_string(kMaxDelayMs));
+    }
+    SongScore score;
+    SongDescription description;
+    std::string error;
+    if (!LoadAndCompose(file, false, score, error, &description)) return Fail(error);
+    auto charts = Charts(score, file, error);
+    if (charts.empty()) return Fail(error);
+    Rendered tracks;
+    if (!RenderSong(o, file, score, delayMs, tracks, error)) return Fail(error);
+    const std::string ini = FolderChartWriter::IniText(description.title, delayMs, score);
+    if (!WriteOutputs(o.args[2], {{"song.ogg", tracks.bandOgg}, {"guitar.ogg", tracks.leadOgg},
+                                  {"notes.mid", FolderChartWriter::Write(score, charts)},
+                                  {"song.ini", std::vector<uint8_t>(ini.begin(), ini.end())}},
+                      error))
+        return Fail(error);
+    PrintSummary(fs::path(file).stem().string(), score, charts);
     return 0;
 }
 
@@ -203,11 +285,14 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--soundfont" && i + 1 < argc)
             o.soundfont = argv[++i];
+        else if (a == "--delay" && i + 1 < argc)
+            o.delay = argv[++i];
         else
             o.args.push_back(a);
     }
-    if (o.args.empty()) return Fail("usage: totem-songgen song|loop|info ...");
+    if (o.args.empty()) return Fail("usage: totem-songgen song|loop|info|folder ...");
     if (o.args[0] == "song") return Song(o);
+    if (o.args[0] == "folder") return Folder(o);
     if (o.args[0] == "loop") return Loop(o);
     if (o.args[0] == "info") return Info(o);
     return Fail("unknown command \"" + o.args[0] + "\"");

@@ -1,0 +1,33 @@
+#pragma once
+#include <array>
+
+// The four difficulties of a player's own song. Their charts keep each
+// difficulty's five lanes an octave apart, easiest lowest (easy 60-64 …
+// expert 96-100); the chart reader's octave shift brings the chosen octave
+// onto the game's lines 84-88, as it does for the game's own charts.
+enum class SongDifficulty { Easy, Medium, Hard, Expert };
+
+inline constexpr std::array<SongDifficulty, 4> ALL_SONG_DIFFICULTIES = {
+    SongDifficulty::Easy, SongDifficulty::Medium, SongDifficulty::Hard, SongDifficulty::Expert};
+
+// The octave shift that puts this difficulty's lanes on the game's lines.
+constexpr int OctaveShiftFor(SongDifficulty difficulty) {
+    switch (difficulty) {
+        case SongDifficulty::Easy: return 2;
+        case SongDifficulty::Medium: return 1;
+        case SongDifficulty::Hard: return 0;
+        case SongDifficulty::Expert: return -1;
+    }
+    return 0;
+}
+
+// The word the song list shows.
+constexpr const char* DifficultyName(SongDifficulty difficulty) {
+    switch (difficulty) {
+        case SongDifficulty::Easy: return "Easy";
+        case SongDifficulty::Medium: return "Medium";
+        case SongDifficulty::Hard: return "Hard";
+        case SongDifficulty::Expert: return "Expert";
+    }
+    return "";
+}

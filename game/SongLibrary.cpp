@@ -1,0 +1,116 @@
+#include "game/SongLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "game/SongIni.h"
+#include "game/TMidiFile.h"
+#include "game/Utf8Text.h"
+#include "media/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lower(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::string LastPart(const std::string& folder) {
+    std::string trimmed = folder;
+    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
+    const size_t slash = trimmed.find_last_of("/\\");
+    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+std::string Join(const std::string& folder, const char* file) {
+    if (!folder.empty() && folder.back() == '/') return folder + file;
+    return folder + "/" + file;
+}
+
+}  // namespace
+
+std::vector<SongEntry> SongLibrary::Scan(const std::string& folder) {
+    std::vector<SongEntry> songs;
+    std::error_code error;
+    fs::directory_iterator it(fs::path(folder), error);
+    // A folder that vanishes or turns unreadable half-way keeps what was read.
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        std::error_code kindError;
+        if (!it->is_directory(kindError)) continue;
+        songs.push_back(ReadSong(it->path().string()));
+    }
+    std::sort(songs.begin(), songs.end(), ComesBefore);
+    return songs;
+}
+
+SongEntry SongLibrary::ReadSong(const std::string& folder) {
+    SongEntry song;
+    song.Folder = folder;
+    song.Title = Utf8OrLatin1(LastPart(folder));
+    const std::string iniPath = Join(folder, "song.ini");
+    std::string iniProblem;
+    // A song without a song.ini still plays, under its folder's name.
+    if (PathKind(iniPath) != 0) {
+        SongIni ini;
+        if (ini.Load(iniPath)) {
+            if (!ini.Name().empty()) song.Title = ini.Name();
+            song.Artist = ini.Artist();
+            song.DelayMs = ini.DelayMs();
+        } else {
+            iniProblem = "song.ini cannot be read (" + ini.Error() + ")";
+        }
+    }
+    song.HasGuitar = PathKind(Join(folder, "guitar.ogg")) == 1;
+
+    const std::string notesPath = Join(folder, "notes.mid");
+    if (PathKind(notesPath) != 1) {
+        song.Problem = "no notes.mid (the chart) in the folder";
+    } else if (PathKind(Join(folder, "song.ogg")) != 1) {
+        song.Problem = "no song.ogg (the band's music) in the folder";
+    } else if (!iniProblem.empty()) {
+        song.Problem = iniProblem;
+    } else {
+        std::string chartError;
+        song.Difficulties = DifficultiesWithNotes(notesPath, song.DelayMs, chartError);
+        if (!chartError.empty()) {
+            song.Problem = "the chart is damaged (" + chartError + ")";
+        } else if (song.Difficulties.empty()) {
+            song.Problem = "the chart has no guitar notes";
+        }
+    }
+    song.Playable = song.Problem.empty();
+    return song;
+}
+
+std::vector<SongDifficulty> SongLibrary::DifficultiesWithNotes(const std::string& notesPath, int delayMs, std::string& error) {
+    error.clear();
+    std::vector<SongDifficulty> found;
+    TMidiFile chart;
+    chart.Log = nullptr;
+    chart.CommunityChart = true;
+    chart.DelayMs = delayMs;
+    // One read counts the notes of every difficulty.
+    if (chart.Load(notesPath, OctaveShiftFor(SongDifficulty::Hard)) != 0) {
+        error = chart.Error;
+        return found;
+    }
+    for (const SongDifficulty difficulty : ALL_SONG_DIFFICULTIES) {
+        if (chart.LineNotesAtShift(OctaveShiftFor(difficulty)) > 0) found.push_back(difficulty);
+    }
+    return found;
+}
+
+bool SongLibrary::ComesBefore(const SongEntry& a, const SongEntry& b) {
+    const std::string artistA = Lower(a.Artist), artistB = Lower(b.Artist);
+    if (artistA != artistB) return artistA < artistB;
+    const std::string titleA = Lower(a.Title), titleB = Lower(b.Title);
+    if (titleA != titleB) return titleA < titleB;
+    // Two folders of the same song keep one order from scan to scan.
+    return a.Folder < b.Folder;
+}

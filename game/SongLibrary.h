@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/SongDifficulty.h"
+
+// One sub-folder of the players' songs folder, as the song list shows it.
+struct SongEntry {
+    std::string Title;       // song.ini's name, else the folder's name (UTF-8)
+    std::string Artist;      // song.ini's artist, else empty (UTF-8)
+    std::string Folder;      // path of the song's folder, as the file system spells it
+    int DelayMs = 0;         // song.ini's delay, for the chart reader
+    bool Playable = false;
+    std::string Problem;     // why it is not playable, in plain words
+    // Without a lead track the band track plays alone and nothing mutes.
+    bool HasGuitar = false;
+    // Difficulties whose chart has notes for the guitar, easiest first.
+    std::vector<SongDifficulty> Difficulties;
+};
+
+// The players' own songs: every sub-folder of their songs folder in the
+// common layout of open-source guitar games (notes.mid, song.ogg, guitar.ogg,
+// song.ini), read once when the song list opens. A folder that cannot be
+// played is listed too, greyed out with the reason, so a player who copied a
+// song in wrongly learns why it does not start.
+class SongLibrary {
+public:
+    // Every sub-folder of `folder`, by artist then title, case ignored. A
+    // missing or unreadable folder gives an empty list.
+    static std::vector<SongEntry> Scan(const std::string& folder);
+    // One song folder; its Folder is `folder`.
+    static SongEntry ReadSong(const std::string& folder);
+    // The difficulties of the chart at `notesPath` that have notes for the
+    // guitar once shifted by `delayMs`, easiest first. Empty, with the chart reader's reason in
+    // `error`, when the chart cannot be read.
+    static std::vector<SongDifficulty> DifficultiesWithNotes(const std::string& notesPath, int delayMs, std::string& error);
+
+private:
+    static bool ComesBefore(const SongEntry& a, const SongEntry& b);
+};

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/SongFolderWriter.h"
+#include "game/SongLibrary.h"
+#include "game/TMidiFile.h"
+#include "game/Utf8Text.h"
+#include "media/TStream.h"
+
+namespace fs = std::filesystem;
+using song_test::SongFiles;
+
+namespace {
+
+class SongFolderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("totem_songs_" + std::to_string(getpid()) + "_" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(root_, ignored);
+    }
+    const SongEntry* Find(const std::vector<SongEntry>& songs, const std::string& folderName) const {
+        for (const SongEntry& s : songs) {
+            if (s.Folder == (root_ / folderName).string()) return &s;
+        }
+        return nullptr;
+    }
+    fs::path root_;
+};
+
+// --- one folder each -----------------------------------------------------------
+
+struct FolderCase {
+    const char* label;
+    SongFiles files;
+    bool playable;
+    std::string problemStart;  // empty when playable
+    bool hasGuitar;
+    std::string title;
+};
+
+SongFiles Without(bool SongFiles::*file) {
+    SongFiles f;
+    f.*file = false;
+    return f;
+}
+
+SongFiles WithIni(const std::string& ini) {
+    SongFiles f;
+    f.ini = ini;
+    return f;
+}
+
+SongFiles WithChart(const song_test::Bytes& chart) {
+    SongFiles f;
+    f.chart = chart;
+    return f;
+}
+
+song_test::Bytes HalfAChart() {
+    song_test::Bytes bytes = song_test::FullChart().Build();
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+}
+
+song_test::Bytes DrumsOnly() {
+    song_test::CommunityChart chart = song_test::FullChart();
+    chart.Parts[0].name = "PART DRUMS";
+    chart.AddPart("PART GUITAR").notes.push_back({480, song_test::STAR_POWER, 480});
+    return chart.Build();
+}
+
+class SongFolder : public SongFolderTest, public testing::WithParamInterface<FolderCase> {};
+
+TEST_P(SongFolder, SaysWhetherItPlaysAndWhyNot) {
+    const FolderCase& c = GetParam();
+    song_test::WriteSongFolder(root_ / "song", c.files);
+    const std::vector<SongEntry> songs = SongLibrary::Scan(root_.string());
+    ASSERT_EQ(songs.size(), 1u);
+    const SongEntry& s = songs[0];
+    EXPECT_EQ(s.Folder, (root_ / "song").string());
+    EXPECT_EQ(s.Playable, c.playable);
+    EXPECT_EQ(s.Problem.rfind(c.problemStart, 0), 0u) << s.Problem;
+    EXPECT_EQ(s.Problem.empty(), c.playable) << s.Problem;
+    EXPECT_EQ(s.HasGuitar, c.hasGuitar);
+    EXPECT_EQ(s.Title, c.title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SongFolder,
+    testing::Values(FolderCase{"good", SongFiles{}, true, "", true, "Test Song"},
+                    FolderCase{"no_guitar", Without(&SongFiles::guitar), true, "", false, "Test Song"},
+                    FolderCase{"no_notes", Without(&SongFiles::notes), false, "no notes.mid", true, "Test Song"},
+                    FolderCase{"no_song", Without(&SongFiles::song), false, "no song.ogg", true, "Test Song"},
+                    FolderCase{"broken_ini", WithIni(std::string("[song]\nname=x\0\1\2", 16)), false,
+                               "song.ini cannot be read", true, "song"},
+                    FolderCase{"ini_without_section", WithIni("name = Lost\n"), false, "song.ini cannot be read",
+                               true, "song"},
+                    FolderCase{"no_ini", WithIni(""), true, "", true, "song"},
+                    FolderCase{"ini_without_name", WithIni("[song]\nartist = Someone\n"), true, "", true, "song"},
+                    FolderCase{"damaged_chart", WithChart(HalfAChart()), false, "the chart is damaged", true,
+                               "Test Song"},
+                    FolderCase{"no_guitar_notes", WithChart(DrumsOnly()), false, "the chart has no guitar notes",
+                               true, "Test Song"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SongFolderTest, ADamagedChartIsExplainedInTheChartReadersWords) {
+    const song_test::Bytes half = HalfAChart();
+    song_test::WriteSongFolder(root_ / "song", WithChart(half));
+    TMidiFile reader;
+    reader.Log = nullptr;
+    reader.CommunityChart = true;
+    ASSERT_NE(reader.Load((root_ / "song" / "notes.mid").string(), 0), 0);
+    const std::vector<SongEntry> songs = SongLibrary::Scan(root_.string());
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_NE(songs[0].Problem.find(reader.Error), std::string::npos) << songs[0].Problem;
+}
+
+TEST_F(SongFolderTest, TheSongIniGivesArtistAndDelay) {
+    song_test::WriteSongFolder(root_ / "song", WithIni("[song]\nname = N\nartist = A\ndelay = -75\n"));
+    const SongEntry s = SongLibrary::ReadSong((root_ / "song").string());
+    EXPECT_EQ(s.Title, "N");
+    EXPECT_EQ(s.Artist, "A");
+    EXPECT_EQ(s.DelayMs, -75);
+}
+
+// --- difficulties ----------------------------------------------------------------
+
+struct DifficultyCase {
+    const char* label;
+    std::vector<int> withNotes;  // difficulties FullChart writes, 0 = easy
+};
+
+class SongDifficulties : public SongFolderTest, public testing::WithParamInterface<DifficultyCase> {};
+
+TEST_P(SongDifficulties, OnlyDifficultiesWithNotesAreOffered) {
+    const DifficultyCase& c = GetParam();
+    song_test::CommunityChart chart = song_test::FullChart();
+    auto& notes = chart.Parts[0].notes;
+    std::vector<song_test::Note> kept;
+    for (const song_test::Note& n : notes) {
+        for (const int d : c.withNotes) {
+            if (n.number >= song_test::LANE_BASE[d] && n.number < song_test::LANE_BASE[d] + 12) kept.push_back(n);
+        }
+    }
+    notes = kept;
+    notes.push_back({0, song_test::STAR_POWER, 4800});  // unused notes never count
+    song_test::WriteSongFolder(root_ / "song", WithChart(chart.Build()));
+    const SongEntry s = SongLibrary::ReadSong((root_ / "song").string());
+    std::vector<SongDifficulty> expected;
+    for (const int d : c.withNotes) expected.push_back(SongDifficulty(d));
+    EXPECT_EQ(s.Difficulties, expected);
+    EXPECT_EQ(s.Playable, !expected.empty()) << s.Problem;
+    std::string error = "stale";
+    EXPECT_EQ(SongLibrary::DifficultiesWithNotes((root_ / "song" / "notes.mid").string(), 0, error), expected);
+    EXPECT_EQ(error, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SongDifficulties,
+                         testing::Values(DifficultyCase{"all", {0, 1, 2, 3}}, DifficultyCase{"no_easy", {1, 2, 3}},
+                                         DifficultyCase{"expert_only", {3}}, DifficultyCase{"easy_hard", {0, 2}},
+                                         DifficultyCase{"none", {}}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SongFolderTest, ADelayThatMovesEveryNoteOfADifficultyBeforeTheSongTakesItAway) {
+    // FullChart's easy notes end at 4 s; its medium notes start at 6 s.
+    song_test::WriteSongFolder(root_ / "song", WithIni("[song]\nname = x\ndelay = -5000\n"));
+    const SongEntry s = SongLibrary::ReadSong((root_ / "song").string());
+    const std::vector<SongDifficulty> expected = {SongDifficulty::Medium, SongDifficulty::Hard,
+                                                  SongDifficulty::Expert};
+    EXPECT_EQ(s.Difficulties, expected);
+}
+
+TEST_F(SongFolderTest, AMissingChartIsNamedWhenAskedForDifficulties) {
+    std::string error;
+    const std::string path = (root_ / "none" / "notes.mid").string();
+    EXPECT_TRUE(SongLibrary::DifficultiesWithNotes(path, 0, error).empty());
+    EXPECT_EQ(error, path + ": cannot be opened");
+}
+
+// --- the whole folder ------------------------------------------------------------
+
+TEST_F(SongFolderTest, SongsAreSortedByArtistThenTitleIgnoringCase) {
+    const std::vector<std::pair<std::string, std::string>> written = {
+        {"beta", "one"}, {"Alpha", "zulu"}, {"alpha", "Mike"}, {"ALPHA", "echo"}, {"Beta", "Two"}};
+    for (size_t i = 0; i < written.size(); ++i) {
+        WriteSongFolder(root_ / ("folder" + std::to_string(i)),
+                        WithIni("[song]\nartist = " + written[i].first + "\nname = " + written[i].second + "\n"));
+    }
+    const std::vector<SongEntry> songs = SongLibrary::Scan(root_.string());
+    std::vector<std::string> titles;
+    for (const SongEntry& s : songs) titles.push_back(s.Title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"echo", "Mike", "zulu", "one", "Two"}));
+}
+
+TEST_F(SongFolderTest, EveryFolderIsListedFilesBesideThemAreNot) {
+    song_test::WriteSongFolder(root_ / "good", SongFiles{});
+    fs::create_directories(root_ / "empty");
+    song_test::WriteText(root_ / "readme.txt", "songs go here");
+    const std::vector<SongEntry> songs = SongLibrary::Scan(root_.string());
+    ASSERT_EQ(songs.size(), 2u);
+    const SongEntry* empty = Find(songs, "empty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(empty->Playable);
+    EXPECT_EQ(empty->Title, "empty");
+    ASSERT_NE(Find(songs, "good"), nullptr);
+    EXPECT_TRUE(Find(songs, "good")->Playable);
+}
+
+TEST_F(SongFolderTest, AFolderNameThatIsNotUtf8BecomesATitleThatIs) {
+    const std::string name = "Caf\xE9 \xFF\xFE";
+    song_test::WriteSongFolder(root_ / name, WithIni(""));
+    const std::vector<SongEntry> songs = SongLibrary::Scan(root_.string());
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_TRUE(IsValidUtf8(songs[0].Title));
+    EXPECT_EQ(songs[0].Title, "Caf\xC3\xA9 \xC3\xBF\xC3\xBE");
+    // The folder keeps the file system's own spelling, so its files open.
+    EXPECT_EQ(songs[0].Folder, (root_ / name).string());
+    EXPECT_TRUE(songs[0].Playable) << songs[0].Problem;
+}
+
+TEST_F(SongFolderTest, NoFolderOrAnUnreadableOneGivesAnEmptyList) {
+    EXPECT_TRUE(SongLibrary::Scan((root_ / "missing").string()).empty());
+    song_test::WriteText(root_ / "file", "not a folder");
+    EXPECT_TRUE(SongLibrary::Scan((root_ / "file").string()).empty());
+    EXPECT_TRUE(SongLibrary::Scan("").empty());
+    song_test::WriteSongFolder(root_ / "locked" / "song", SongFiles{});
+    fs::permissions(root_ / "locked", fs::perms::none);
+    // Root reads any folder; the lock only holds for everyone else.
+    if (geteuid() != 0) {
+        EXPECT_TRUE(SongLibrary::Scan((root_ / "locked").string()).empty());
+    }
+    fs::permissions(root_ / "locked", fs::perms::owner_all);
+}
+
+}  // namespace
