@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "game/TLevelInfo.h"
 #include "game/TLevelStat.h"
 #include "gui/TWidget.h"
 
@@ -18,6 +19,8 @@ struct LevelHooks {
     // The song has ended and the stars are worked out: keep the result in the
     // profile (setting stat.IsHiScore) and save it.
     std::function<void(int levelId, int32_t points, TLevelStat& stat)> RecordResult;
+    // The same for a player's own song: kept apart from the story's progress.
+    std::function<void(const TLevelInfo& song, int32_t points, TLevelStat& stat)> RecordOwnSongResult;
     // The level is paused behind its results: show them.
     std::function<void(const LevelStatPtr& stat, int levelId)> ShowResults;
     // The level has been stopped.

@@ -121,7 +121,17 @@ int TGame::StartLevel(int replay) {
     return 0;
 }
 
-int TGame::Load(int replay) { return Gryph->Load(LevelInfo->song, LevelInfo->complexity, replay); }
+int TGame::Load(int replay) {
+    if (!LevelInfo->IsOwnSong()) return Gryph->Load(LevelInfo->song, LevelInfo->complexity, replay);
+    SongSource source;
+    source.Folder = LevelInfo->OwnFolder;
+    if (source.Folder.back() != '/') source.Folder += '/';
+    source.Shift = LevelInfo->OwnShift;
+    source.PlayersChart = true;
+    source.DelayMs = LevelInfo->OwnDelayMs;
+    source.HasGuitar = LevelInfo->OwnHasGuitar;
+    return Gryph->LoadFrom(source, replay);
+}
 
 void TGame::PauseGame() {
     GamePaused = 1;
@@ -152,6 +162,11 @@ void TGame::ReplayGame() {
 }
 
 void TGame::StartNextLevel() {
+    // A player's own song is no step of the story: after it comes no level.
+    if (LevelInfo && LevelInfo->IsOwnSong()) {
+        ExitToMainMenu();
+        return;
+    }
     StopGame(1);
     LevelInfo = LevelInfo ? GetLevelById(LevelInfo->id + 1) : nullptr;
     StartLevel(0);
@@ -179,8 +194,14 @@ void TGame::LevelComplete() {
         if (s->Accuracy > 50) s->StarsForLevel = 1;
         if (Points > base * 100) s->StarsForLevel = 2;
         if (Points > base * 200) s->StarsForLevel = 3;
-        if (const auto& record = InstalledLevelHooks().RecordResult) record(LevelInfo->id, Points, *s);
-        PrintLine("Level " + std::to_string(LevelInfo->id) + " complete: " + std::to_string(Points) +
+        if (LevelInfo->IsOwnSong()) {
+            if (const auto& record = InstalledLevelHooks().RecordOwnSongResult) record(*LevelInfo, Points, *s);
+        } else if (const auto& record = InstalledLevelHooks().RecordResult) {
+            record(LevelInfo->id, Points, *s);
+        }
+        const std::string what =
+            LevelInfo->IsOwnSong() ? "Song " + LevelInfo->OwnFolder : "Level " + std::to_string(LevelInfo->id);
+        PrintLine(what + " complete: " + std::to_string(Points) +
                   " points, accuracy " + std::to_string(s->Accuracy) + ", stars " +
                   std::to_string(s->StarsForLevel));
     }

@@ -122,19 +122,30 @@ int TGryph::LoadGlazPos(TStream& skins, const std::string& skin) {
 }
 
 int TGryph::Load(const std::string& song, int complexity, int replay) {
-    const std::string folder = SongsFolder + song + "/";
+    SongSource source;
+    source.Folder = SongsFolder + song + "/";
+    source.Shift = complexity;
+    return LoadFrom(source, replay);
+}
+
+int TGryph::LoadFrom(const SongSource& source, int replay) {
+    const std::string& folder = source.Folder;
     auto midi = std::make_shared<TMidiFile>();
-    if (midi->Load(folder + "notes.mid", complexity) != 0) {
+    midi->CommunityChart = source.PlayersChart;
+    midi->DelayMs = source.DelayMs;
+    if (midi->Load(folder + "notes.mid", source.Shift) != 0) {
         Notify("The level cannot be played: " + midi->Error, false);
         return -1;
     }
     ResManager->ShowLoading(35);
     // Headphones plugged back in since a device was lost play this level.
     RetryAudioDevice();
-    if (replay == 0 || !GuitarSound || !SongSound) {
-        // Both tracks or none: a level never runs without its music.
-        SoundPtr guitar = LoadSound(folder + "guitar.ogg", 0);
-        if (!guitar) {
+    if (replay == 0 || (source.HasGuitar && !GuitarSound) || !SongSound) {
+        // Both tracks or none: a level never runs without its music. A
+        // player's song without a lead track plays its band track alone.
+        SoundPtr guitar;
+        if (source.HasGuitar) guitar = LoadSound(folder + "guitar.ogg", 0);
+        if (source.HasGuitar && !guitar) {
             Notify("The level cannot be played: " + folder + "guitar.ogg cannot be read", false);
             return -1;
         }

@@ -9,6 +9,7 @@
 #include "core/TVector.h"
 #include "game/GameGlobals.h"
 #include "game/ItemOwner.h"
+#include "game/SongSource.h"
 #include "game/TItem.h"
 #include "game/TMidiFile.h"
 #include "game/TRazogrevValue.h"
@@ -101,6 +102,8 @@ class TGryph : public ItemOwner {
     // or −1 when the chart or a track could not be read: a message naming the
     // file has been shown and nothing is playing.
     virtual int Load(const std::string& song, int complexity, int replay);
+    // The same from any folder, a player's own song included.
+    int LoadFrom(const SongSource& source, int replay);
     virtual void Pause();
     virtual void Resume();
 

@@ -20,6 +20,17 @@ class TLevelInfo : public TObject {
     int32_t complexity = 0;
     std::string Skin;
     float speed = 0;
+
+    // A player's own song (free play) when `OwnFolder` is set: not a row of
+    // the table (id 0, so the story's progress is never touched), its chart
+    // and tracks taken from that folder, `complexity` then the chosen
+    // difficulty's 1 … 4 for the stars and `OwnShift` the octave shift that
+    // brings its lanes onto the lines.
+    std::string OwnFolder;
+    int32_t OwnShift = 0;
+    int32_t OwnDelayMs = 0;
+    bool OwnHasGuitar = true;
+    bool IsOwnSong() const { return !OwnFolder.empty(); }
 };
 
 // The level table in file order.

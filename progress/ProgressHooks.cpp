@@ -1,10 +1,13 @@
 #include "progress/ProgressHooks.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "game/GameplayEvents.h"
 #include "game/LevelHooks.h"
 #include "progress/ProgressGlobals.h"
+#include "progress/SongScores.h"
 #include "progress/THintWindow.h"
 #include "progress/TLevelComplete.h"
 #include "progress/TPrizeWidget.h"
@@ -20,6 +23,21 @@ void RecordLevelResult(int levelId, int32_t points, TLevelStat& stat) {
     SaveUserList();
 }
 
+// The song is known by its folder's name, so moving the songs folder keeps
+// its results.
+void RecordOwnSongResult(const TLevelInfo& song, int32_t points, TLevelStat& stat) {
+    if (!CurrentUser) return;
+    std::string folder = song.OwnFolder;
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    const std::string name = std::filesystem::path(folder).filename().string();
+    SongScores scores;
+    LoadSongScores(scores);
+    if (!scores.Record(CurrentUser->name, name, song.complexity - 1, {points, stat.Accuracy, stat.StarsForLevel}))
+        return;
+    stat.IsHiScore = 1;
+    SaveSongScores(scores);
+}
+
 void InstallProgressHooks() {
     SetGameplayEventReceiver(EventTarget::Prizes, [](const std::string& name) { TPrizesControl::SendEvent(name); });
     SetGameplayEventReceiver(EventTarget::Hints, [](const std::string& name) {
@@ -32,6 +50,7 @@ void InstallProgressHooks() {
         if (ActiveHintWindow) ActiveHintWindow->Reset();
     };
     hooks.RecordResult = RecordLevelResult;
+    hooks.RecordOwnSongResult = RecordOwnSongResult;
     hooks.ShowResults = [](const LevelStatPtr& stat, int levelId) {
         OpenLevelComplete(stat, levelId == LevelCount ? 1 : 0);
     };

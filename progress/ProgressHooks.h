@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/TLevelInfo.h"
 #include "game/TLevelStat.h"
 
 // Connects the prizes, the hints, the profiles and the results to the game:
@@ -15,3 +16,9 @@ void InstallProgressHooks();
 // raised), the next level unlocked, the high score (marking stat.IsHiScore
 // when the points are one), then "User.dat" saved. Nothing without a profile.
 void RecordLevelResult(int levelId, int32_t points, TLevelStat& stat);
+
+// The end of a player's own song in the current profile: the result kept in
+// "songscores.txt" when it beats the profile's best on that song and
+// difficulty (marking stat.IsHiScore). "User.dat" is never touched. Nothing
+// without a profile.
+void RecordOwnSongResult(const TLevelInfo& song, int32_t points, TLevelStat& stat);

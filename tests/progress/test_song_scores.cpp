@@ -10,7 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "game/TLevelInfo.h"
+#include "game/TLevelStat.h"
+#include "progress/ProgressGlobals.h"
+#include "progress/ProgressHooks.h"
 #include "progress/SongScores.h"
+#include "progress/TUser.h"
+#include "progress/UserFile.h"
 
 namespace {
 
@@ -135,6 +141,44 @@ TEST_F(SongScoresOnDisk, SavedWholeAndLoadedAgain) {
     SongScores damaged;
     LoadSongScores(damaged);
     EXPECT_EQ(damaged.Size(), 1u);
+}
+
+// The end of a player's own song: kept for the profile by the song folder's
+// name and the difficulty, marked as a high score when it beats the best.
+TEST_F(SongScoresOnDisk, AnOwnSongsResultIsKeptForTheProfileBesideTheStory) {
+    const std::string savedUserPath = UserFilePath;
+    UserFilePath = (dir_ / "User.dat").string();
+    const UserPtr savedUser = CurrentUser;
+    const std::vector<UserPtr> savedList = UserList;
+    CurrentUser = CreateUser("Ann");
+    TLevelInfo song;
+    song.OwnFolder = "/songs/My Band - Tune/";
+    song.complexity = 4;  // expert
+    const struct {
+        int32_t points;
+        bool best;
+    } results[] = {{1500, true}, {900, false}, {2500, true}};
+    for (const auto& r : results) {
+        TLevelStat stat;
+        stat.Accuracy = 88;
+        stat.StarsForLevel = 2;
+        RecordOwnSongResult(song, r.points, stat);
+        EXPECT_EQ(stat.IsHiScore, r.best ? 1 : 0) << r.points;
+    }
+    SongScores kept;
+    LoadSongScores(kept);
+    ASSERT_TRUE(kept.Best("Ann", "My Band - Tune", 3));
+    EXPECT_EQ(kept.Best("Ann", "My Band - Tune", 3)->points, 2500);
+    EXPECT_EQ(kept.Best("Ann", "My Band - Tune", 3)->accuracy, 88);
+    EXPECT_FALSE(std::filesystem::exists(UserFilePath)) << "the profiles' file is not written";
+    // Without a profile nothing is kept.
+    CurrentUser = nullptr;
+    TLevelStat stat;
+    RecordOwnSongResult(song, 99999, stat);
+    EXPECT_EQ(stat.IsHiScore, 0);
+    CurrentUser = savedUser;
+    UserList = savedList;
+    UserFilePath = savedUserPath;
 }
 
 TEST_F(SongScoresOnDisk, AFolderThatIsGoneFailsTheSaveAndSaysSo) {

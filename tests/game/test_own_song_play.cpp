@@ -1,0 +1,154 @@
+// A player's own song played on the highway from its own folder: the chosen
+// difficulty's lanes only, read as that format means them; the band track
+// alone where the song has no lead track, nothing muting on a miss; the
+// result handed to its own record, never to the story's progress.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AutoPlayer.h"
+#include "BuiltGameStart.h"
+#include "SongFolderWriter.h"
+#include "game/GameplayEvents.h"
+#include "game/LevelHooks.h"
+#include "game/SongDifficulty.h"
+#include "game/TGame.h"
+#include "game/TGryph.h"
+#include "game/TLevelInfo.h"
+#include "game/TLevelStat.h"
+#include "media/Audio.h"
+#include "media/OggEncoder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Seconds of encoded silence, longer than the test chart's hardest part.
+song_test::Bytes QuietTrack(int seconds) {
+    OggEncodeSettings settings;
+    settings.channels = 1;
+    settings.rate = 22050;
+    const std::vector<float> silence(static_cast<size_t>(seconds) * 22050, 0.0f);
+    song_test::Bytes out;
+    EncodeOggVorbis(silence.data(), silence.size(), settings, out, nullptr);
+    return out;
+}
+
+struct OwnSongCase {
+    const char* name;
+    SongDifficulty difficulty;
+    bool guitar;
+    bool letOnePass;
+};
+
+class OwnSongPlay : public builtgame::LevelSuite<::testing::TestWithParam<OwnSongCase>> {
+protected:
+    void SetUp() override {
+        builtgame::LevelSuite<::testing::TestWithParam<OwnSongCase>>::SetUp();
+        if (IsSkipped()) return;
+        folder_ = fs::temp_directory_path() / ("totem-own-song-" + std::to_string(::getpid())) / "My Band - Tune";
+        savedHooks_ = InstalledLevelHooks();
+        LevelHooks hooks = savedHooks_;
+        hooks.RecordResult = [this](int, int32_t, TLevelStat&) { ++storyRecords_; };
+        hooks.RecordOwnSongResult = [this](const TLevelInfo& song, int32_t points, TLevelStat&) {
+            recordedFolder_ = song.OwnFolder;
+            recordedPoints_ = points;
+            ++ownRecords_;
+        };
+        SetLevelHooks(hooks);
+    }
+    void TearDown() override {
+        if (!IsSkipped()) SetLevelHooks(savedHooks_);
+        fs::remove_all(folder_.parent_path());
+    }
+    fs::path folder_;
+    LevelHooks savedHooks_;
+    int storyRecords_ = 0, ownRecords_ = 0;
+    int32_t recordedPoints_ = -1;
+    std::string recordedFolder_;
+};
+
+// In each difficulty its five lanes a second apart from 2 s + 6 s × the
+// difficulty's rank, the first held three quarter notes (a long note), the
+// others an eighth; the unused numbers above each difficulty's lanes and star
+// power around them, as such charts carry.
+song_test::CommunityChart PlayableChart() {
+    song_test::CommunityChart chart;
+    song_test::Part& guitar = chart.AddPart("PART GUITAR");
+    for (int d = 0; d < 4; ++d) {
+        const int64_t first = 4 * 480 + int64_t(d) * 12 * 480;
+        for (int lane = 0; lane < 5; ++lane)
+            guitar.notes.push_back({first + lane * 960, song_test::LANE_BASE[d] + lane, lane == 0 ? 3 * 480 / 2 : 240});
+        for (int extra = 5; extra <= 8; ++extra)
+            guitar.notes.push_back({first + 480, song_test::LANE_BASE[d] + extra, 60});
+        guitar.notes.push_back({first, song_test::STAR_POWER, 5 * 960});
+    }
+    return chart;
+}
+
+TEST_P(OwnSongPlay, TheChosenPartPlaysToTheEndAndItsResultIsKeptApart) {
+    const OwnSongCase c = GetParam();
+    song_test::SongFiles files;
+    files.guitar = c.guitar;
+    files.chart = PlayableChart().Build();
+    song_test::WriteSongFolder(folder_, files);
+    const song_test::Bytes track = QuietTrack(27);
+    song_test::WriteBytes(folder_ / "song.ogg", track);
+    if (c.guitar) song_test::WriteBytes(folder_ / "guitar.ogg", track);
+
+    auto song = std::make_shared<TLevelInfo>();
+    song->OwnFolder = folder_.string();
+    song->OwnShift = OctaveShiftFor(c.difficulty);
+    song->OwnHasGuitar = c.guitar;
+    song->complexity = static_cast<int32_t>(c.difficulty) + 1;
+    song->Skin = GetLevelById(1)->Skin;
+    song->speed = 1;
+
+    const int firstMs = 2000 + 6000 * static_cast<int>(c.difficulty);
+    AutoPlayer player;
+    if (c.letOnePass) player.MissNotes({firstMs + 2000});
+    ClearGameplayEvents();
+    Game->LevelInfo = song;
+    ASSERT_EQ(Game->StartLevel(0), 0);
+    EXPECT_EQ(Game->Gryph->GuitarChannel != nullptr, c.guitar);
+    ASSERT_TRUE(Game->Gryph->SongChannel);
+    player.Begin();
+    ASSERT_TRUE(player.PlayToEnd(40000 / AutoPlayer::FRAME_MS)) << "the song did not end";
+    for (const std::string& p : player.Problems()) ADD_FAILURE() << p;
+
+    const LevelStatPtr stat = CurrentLevelStat;
+    ASSERT_TRUE(stat);
+    const int missed = c.letOnePass ? 1 : 0;
+    EXPECT_EQ(stat->NotesAll, 5) << "the chosen difficulty's lanes only";
+    EXPECT_EQ(stat->NotesCount, 5 - missed);
+    auto prizes = [](const char* name) { return CountGameplayEvents(EventTarget::Prizes, name); };
+    EXPECT_EQ(prizes("longpick"), 1) << "only the note held past a quarter note is long";
+    EXPECT_EQ(prizes("notefail"), missed);
+    EXPECT_EQ(prizes("starclick") + prizes("starclickfailed") + prizes("fretclick"), 0);
+    EXPECT_EQ(prizes("melodycomplete"), 0);
+    int firstCatch = -1;
+    for (const AutoPlayer::ItemRecord& r : player.Records())
+        if (r.caught && (firstCatch < 0 || r.chartTime < firstCatch)) firstCatch = r.chartTime;
+    EXPECT_EQ(firstCatch, firstMs);
+
+    EXPECT_EQ(ownRecords_, 1);
+    EXPECT_EQ(storyRecords_, 0) << "the story's progress is not touched";
+    EXPECT_EQ(recordedFolder_, folder_.string());
+    EXPECT_EQ(recordedPoints_, Game->Points);
+    Game->StopGame(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OwnSongPlay,
+    ::testing::Values(OwnSongCase{"Medium", SongDifficulty::Medium, true, false},
+                      OwnSongCase{"Expert", SongDifficulty::Expert, true, false},
+                      OwnSongCase{"EasyWithoutALeadTrack", SongDifficulty::Easy, false, false},
+                      OwnSongCase{"HardWithoutALeadTrackLettingANotePass", SongDifficulty::Hard, false, true},
+                      OwnSongCase{"MediumLettingANotePass", SongDifficulty::Medium, true, true}),
+    [](const ::testing::TestParamInfo<OwnSongCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
