@@ -3,27 +3,11 @@
 #include <algorithm>
 #include <string>
 
-namespace {
+#include "tools/totem-songgen/MidiBytes.h"
 
-struct Event {
-    long long tick;
-    int order;  // note-offs before meta before note-ons at one tick
-    std::vector<uint8_t> bytes;
-};
-
-void VarLen(std::vector<uint8_t>& out, uint32_t v) {
-    uint8_t buf[5];
-    int n = 0;
-    buf[n++] = uint8_t(v & 0x7F);
-    while (v >>= 7) buf[n++] = uint8_t((v & 0x7F) | 0x80);
-    while (n) out.push_back(buf[--n]);
-}
-
-void Be(std::vector<uint8_t>& out, uint32_t v, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
-}
-
-}  // namespace
+using midi_bytes::Be;
+using midi_bytes::Event;
+using midi_bytes::VarLen;
 
 std::vector<uint8_t> ChartMidiWriter::Write(const SongScore& score, const std::vector<ChartDifficulty>& charts) {
     std::vector<Event> events;
