@@ -6,12 +6,24 @@ void TCheckbox::Draw() {
     SetBlend(ALPHABLEND);
     const ImagePtr& face = Checked != 0 ? CheckedImage : UnCheckedImage;
     if (face) DrawImage(face, 0, 0, 0);
+    if (!face || Focused == 0) return;
+    // The focus: the box once more, added on top.
+    SetBlend(LIGHTBLEND);
+    DrawImage(face, 0, 0, 0);
+    SetBlend(ALPHABLEND);
 }
 
 void TCheckbox::SetPosition(int nx, int ny) { TWidget::SetPosition(nx, ny); }
 
 void TCheckbox::MouseUp(int button) {
-    if (button != 1 || IsOver == 0) return;
+    if (button == 1 && IsOver != 0) Flip();
+}
+
+bool TCheckbox::KeyFocusable() const { return !Listener.expired(); }
+
+void TCheckbox::KeyPress() { Flip(); }
+
+void TCheckbox::Flip() {
     Checked = Checked != 0 ? 0 : 1;
     if (const WidgetPtr listener = Listener.lock()) listener->CheckBoxChecked(id, Checked);
 }

@@ -2,8 +2,9 @@
 #include "gui/TWidget.h"
 #include "media/TImage.h"
 
-// A check box (full screen on or off). Each left-button release over it
-// flips it and tells the listener CheckBoxChecked(id, Checked).
+// A check box (full screen on or off). Each left-button release over it (or
+// Enter while it has the keyboard's focus, which brightens it) flips it and
+// tells the listener CheckBoxChecked(id, Checked).
 class TCheckbox : public TWidget {
     TOTEM_CLASS(TCheckbox)
 
@@ -15,6 +16,11 @@ class TCheckbox : public TWidget {
     void Draw() override;
     void SetPosition(int x, int y) override;
     void MouseUp(int button) override;
+    bool KeyFocusable() const override;
+    void KeyPress() override;
+
+private:
+    void Flip();
 };
 
 using CheckboxPtr = std::shared_ptr<TCheckbox>;

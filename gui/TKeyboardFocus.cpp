@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "gui/TButtonWidget.h"
 #include "media/Input.h"
 
 namespace {
@@ -14,10 +15,19 @@ float CentreY(const TWidget& b) { return b._y + static_cast<float>(b._height) / 
 // Where the focus starts: the largest button, the first listed of equals. A
 // screen's main action is its biggest button (the menu's "play"); a dialog's
 // row of equal buttons starts at the first, its "ok".
+// The largest button (the screen's main action); the largest of the others
+// (a slider, a check box, the map's markers) only where there is none.
 WidgetPtr Primary(const std::vector<WidgetPtr>& buttons) {
     WidgetPtr best;
-    for (const auto& b : buttons)
-        if (!best || b->_width * b->_height > best->_width * best->_height) best = b;
+    bool bestIsButton = false;
+    for (const auto& b : buttons) {
+        const bool isButton = dynamic_cast<const TButtonWidget*>(b.get()) != nullptr;
+        if (best && bestIsButton && !isButton) continue;
+        if (!best || (isButton && !bestIsButton) || b->_width * b->_height > best->_width * best->_height) {
+            best = b;
+            bestIsButton = isButton;
+        }
+    }
     return best;
 }
 
@@ -100,8 +110,13 @@ void TKeyboardFocus::Update(const std::vector<WidgetPtr>& list, const WidgetPtr&
         return;
     }
     if (KeyHitCount(KEY_TAB) > 0) Next(buttons);
-    if (KeyHitCount(KEY_LEFT) > 0) Move(buttons, -1, 0);
-    if (KeyHitCount(KEY_RIGHT) > 0) Move(buttons, 1, 0);
+    // A slider with the focus takes the sideways arrows for its value.
+    const auto sideways = [this, &buttons](int direction) {
+        const auto now = focused_.lock();
+        if (!now || !now->KeyStep(direction)) Move(buttons, direction, 0);
+    };
+    if (KeyHitCount(KEY_LEFT) > 0) sideways(-1);
+    if (KeyHitCount(KEY_RIGHT) > 0) sideways(1);
     if (KeyHitCount(KEY_UP) > 0) Move(buttons, 0, -1);
     if (KeyHitCount(KEY_DOWN) > 0) Move(buttons, 0, 1);
     if (KeyHitCount(KEY_ENTER) + KeyHitCount(KEY_SPACE) > 0)

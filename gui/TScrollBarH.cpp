@@ -27,6 +27,11 @@ void TScrollBarH::Draw() {
     if (Image_Full) DrawImage(Image_Full, Offset_x, atMiddle(Image_Full));
     SetViewport(static_cast<int>(_x - Offset_x), static_cast<int>(_y), static_cast<int>(_width + Offset_x * 2), _height);
     if (Image_Marker) DrawImage(Image_Marker, wE * Value + Offset_x, static_cast<float>(Height / 2));
+    if (Image_Marker && Focused != 0) {
+        // The focus: the knob once more, added on top.
+        SetBlend(LIGHTBLEND);
+        DrawImage(Image_Marker, wE * Value + Offset_x, static_cast<float>(Height / 2));
+    }
     PopDrawState();
 }
 
@@ -45,6 +50,14 @@ void TScrollBarH::MouseMove(int, int) {
     if (mx < from || mx > from + static_cast<float>(wE)) return;
     Value = (mx - from) / static_cast<float>(wE);
     if (const WidgetPtr listener = Listener.lock()) listener->ScrollBarChanged(ID, Value);
+}
+
+bool TScrollBarH::KeyFocusable() const { return !Listener.expired(); }
+
+bool TScrollBarH::KeyStep(int direction) {
+    Value = std::clamp(Value + KEY_STEP * static_cast<float>(direction), 0.0f, 1.0f);
+    if (const WidgetPtr listener = Listener.lock()) listener->ScrollBarChanged(ID, Value);
+    return true;
 }
 
 ScrollBarPtr CreateScrollBar(const ImagePtr& empty, const ImagePtr& full, const ImagePtr& marker, int height, int id,

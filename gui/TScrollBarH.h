@@ -4,7 +4,8 @@
 
 // A horizontal slider (the sound volume): a track that fills from the left up
 // to the value and a knob the player drags. While the left button holds it
-// the listener hears ScrollBarChanged(ID, Value) every frame. The control's
+// the listener hears ScrollBarChanged(ID, Value) every frame; with the
+// keyboard's focus (a brighter knob) each left or right arrow moves it a step. The control's
 // rectangle starts half a knob left of the track, so the knob can be caught
 // at the track's left end too.
 class TScrollBarH : public TWidget {
@@ -27,6 +28,10 @@ class TScrollBarH : public TWidget {
     void AddedToManager() override;
     void MouseUp(int button) override;
     void MouseDown_(int button) override;
+    bool KeyFocusable() const override;
+    // The arrows move the value a step while the slider has the focus.
+    bool KeyStep(int direction) override;
+    static constexpr float KEY_STEP = 0.05f;
 
     int TrackWidth() const;
 };

@@ -54,3 +54,5 @@ void TWidget::OnShow() {}
 bool TWidget::KeyFocusable() const { return false; }
 
 void TWidget::KeyPress() {}
+
+bool TWidget::KeyStep(int /*direction*/) { return false; }

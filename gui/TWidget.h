@@ -73,4 +73,8 @@ class TWidget : public TObject, public std::enable_shared_from_this<TWidget> {
     // on it does (base: nothing): what a click would.
     virtual bool KeyFocusable() const;
     virtual void KeyPress();
+    // A left (−1) or right (+1) arrow while it has the focus: true when the
+    // widget takes it itself (a slider's value), so the focus stays (base:
+    // no, the focus moves that way).
+    virtual bool KeyStep(int direction);
 };

@@ -8,6 +8,8 @@
 
 #include "GuiTestSupport.h"
 #include "gui/TButtonWidget.h"
+#include "gui/TCheckbox.h"
+#include "gui/TScrollBarH.h"
 #include "gui/TDialog.h"
 #include "media/Gamepad.h"
 
@@ -117,6 +119,46 @@ TEST_F(KeyboardFocus, APadMovesTheFocusAndPresses) {
     EXPECT_EQ(Presses(), 1);
     DetachVirtualPad(pad);
     Frame();
+}
+
+// A slider and a check box take the focus too, never before the main button:
+// the sideways arrows move the slider's value while it has the focus, Enter
+// flips the box; up and down lead on.
+TEST_F(KeyboardFocus, ASliderTakesTheSidewaysArrowsAndABoxFlipsOnEnter) {
+    // Beside button 5 (200,400): a slider wider than any button, a box.
+    const auto slider = CreateScrollBar(gfxtest::SolidImage(300, 16, gfxtest::Argb(255, 90, 90, 90)),
+                                        gfxtest::SolidImage(300, 16, gfxtest::Argb(255, 200, 200, 0)),
+                                        gfxtest::SolidImage(24, 30, gfxtest::Argb(255, 255, 255, 255)), 30, 7, listener);
+    WidgetManager->AddWidget(slider);
+    slider->SetPosition(60, 500);
+    slider->Value = 0.5f;
+    const auto box = CreateCheckBox(gfxtest::SolidImage(34, 34, gfxtest::Argb(255, 0, 200, 0)),
+                                    gfxtest::SolidImage(34, 34, gfxtest::Argb(255, 200, 0, 0)), 0, 420, 500, 8, listener);
+    WidgetManager->AddWidget(box);
+    Key(KEY_TAB);
+    EXPECT_EQ(FocusedId(), 1) << "the main button first, though the slider is larger";
+    Key(KEY_DOWN);
+    Key(KEY_DOWN);
+    Key(KEY_DOWN);
+    ASSERT_EQ(WidgetManager->Focus.Focused(), slider);
+    Key(KEY_RIGHT);
+    Key(KEY_RIGHT);
+    EXPECT_FLOAT_EQ(slider->Value, 0.5f + 2 * TScrollBarH::KEY_STEP);
+    Key(KEY_LEFT);
+    EXPECT_FLOAT_EQ(slider->Value, 0.5f + TScrollBarH::KEY_STEP);
+    for (int i = 0; i < 30; ++i) Key(KEY_LEFT);
+    EXPECT_FLOAT_EQ(slider->Value, 0.0f) << "held at its end";
+    EXPECT_EQ(WidgetManager->Focus.Focused(), slider) << "the sideways arrows stay on it";
+    EXPECT_EQ(listener->heard.back(), "Scroll 7");
+    // Tab leads on to the box; Enter flips it, twice back.
+    Key(KEY_TAB);
+    ASSERT_EQ(WidgetManager->Focus.Focused(), box);
+    Key(KEY_ENTER);
+    EXPECT_EQ(box->Checked, 1);
+    EXPECT_EQ(listener->heard.back(), "Checked 8 1");
+    Key(KEY_SPACE);
+    EXPECT_EQ(box->Checked, 0);
+    EXPECT_EQ(Presses(), 0) << "no button was pressed";
 }
 
 TEST_F(KeyboardFocus, TheLargestButtonTakesTheFocusFirst) {
