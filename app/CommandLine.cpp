@@ -1,11 +1,14 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
 
 namespace {
 constexpr int kLargestLevel = 999;
 
-bool TakesValue(const std::string& option) { return option == "--level" || option == "--quit-after"; }
+bool TakesValue(const std::string& option) {
+    return option == "--level" || option == "--quit-after" || option == "--songs";
+}
 
 // A level number as a person types it: digits only, from 1.
 bool ReadLevel(const std::string& text, int& level) {
@@ -31,6 +34,18 @@ bool Apply(CommandLine& line, const std::string& option, const std::string& valu
         }
         line.mistake = "option '--quit-after' takes 'splash' or 'menu', not '" + value + "'";
         return false;
+    }
+    if (option == "--songs") {
+        if (value.empty()) {
+            line.mistake = "option '--songs' takes the folder that holds your songs";
+            return false;
+        }
+        // The game works from inside its own folder once it starts, so a
+        // folder named from where the player stands is fixed now.
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(value, ec);
+        line.songs = ec ? value : absolute.lexically_normal().string();
+        return true;
     }
     if (option == "--trace") line.trace = true;
     else if (option == "--window") line.window = true;
@@ -88,6 +103,7 @@ std::string CommandLine::HelpText(const std::string& program) {
            "\n"
            "  --window            play in a window, whatever the options say\n"
            "  --level N           start level N directly (Escape then quits)\n"
+           "  --songs DIR         list the songs in DIR in free play (a folder per song)\n"
            "  -h, --help          show this help and quit\n"
            "  --version           show the version and quit\n"
            "\n"
@@ -100,5 +116,6 @@ std::string CommandLine::HelpText(const std::string& program) {
            "\n"
            "Profiles (User.dat) and options (options.dat) are kept beside the game when its\n"
            "folder can be written to, otherwise in $XDG_DATA_HOME/totem-riff\n"
-           "(~/.local/share/totem-riff when XDG_DATA_HOME is not set).\n";
+           "(~/.local/share/totem-riff when XDG_DATA_HOME is not set). Free play lists the\n"
+           "songs in the folder \"songs\" there unless --songs names another.\n";
 }

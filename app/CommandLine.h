@@ -22,6 +22,8 @@ public:
     bool autoplay = false;
     bool fps = false;
     std::string quitAfter;  // "", "splash" or "menu"
+    // The players' songs folder asked for, made absolute; empty: the usual one.
+    std::string songs;
     // For MISTAKE: what was wrong, naming the option or word.
     std::string mistake;
 };

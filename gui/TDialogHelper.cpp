@@ -139,6 +139,18 @@ void LoadWindow(const DialogPtr& dialog) {
         dialog->SetPosition(LayoutInt(pos.x), LayoutInt(pos.y));
 }
 
+bool LoadArea(const TDialog& window, const std::string& id, int& x, int& y, int& width, int& height) {
+    sdXMLnode* node = FindControl("area", Match::Exact, window, id);
+    if (!node) return false;
+    const Point pos = PointAttr(node, "pos", {0, 0});
+    const Point size = PointAttr(node, "size", {0, 0});
+    x = LayoutInt(pos.x);
+    y = LayoutInt(pos.y);
+    width = std::max(0, LayoutInt(size.x));
+    height = std::max(0, LayoutInt(size.y));
+    return true;
+}
+
 ButtonPtr LoadButton(TDialog& window, const std::string& id, int buttonId, int add) {
     sdXMLnode* node = FindControl("button", Match::Exact, window, id);
     if (!node) return nullptr;

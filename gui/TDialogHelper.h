@@ -36,6 +36,10 @@ ScrollBarPtr LoadScrollBar(TDialog& window, const std::string& id, int scrollId,
 // The "checkbox" `id` of the window (the element name in any case), checked
 // when `state` is 1.
 CheckboxPtr LoadCheckBox(TDialog& window, const std::string& id, int checkId, int state, int add);
+// The "area" `id` of the window (a place the window draws or lays out
+// itself: a list, a panel): its `pos` offset and `size`. False, leaving the
+// numbers as they were, when the layout has none.
+bool LoadArea(const TDialog& window, const std::string& id, int& x, int& y, int& width, int& height);
 // Every "label" and "image" whose window_id is `windowId` (the window's own
 // id when empty), placed on `window` and registered with the widget manager.
 // An image whose picture is not loaded is skipped with the line

@@ -12,12 +12,14 @@ namespace {
 float CentreX(const TWidget& b) { return b._x + static_cast<float>(b._width) / 2; }
 float CentreY(const TWidget& b) { return b._y + static_cast<float>(b._height) / 2; }
 
-// Where the focus starts: the largest button, the first listed of equals. A
-// screen's main action is its biggest button (the menu's "play"); a dialog's
-// row of equal buttons starts at the first, its "ok".
-// The largest button (the screen's main action); the largest of the others
-// (a slider, a check box, the map's markers) only where there is none.
+// Where the focus starts: a widget that asks for it (a list), else the
+// largest button, the first listed of equals. A screen's main action is its
+// biggest button (the menu's "play"); a dialog's row of equal buttons starts
+// at the first, its "ok". The largest of the others (a slider, a check box,
+// the map's markers) only where there is no button.
 WidgetPtr Primary(const std::vector<WidgetPtr>& buttons) {
+    for (const auto& b : buttons)
+        if (b->KeyFocusFirst()) return b;
     WidgetPtr best;
     bool bestIsButton = false;
     for (const auto& b : buttons) {
@@ -117,8 +119,13 @@ void TKeyboardFocus::Update(const std::vector<WidgetPtr>& list, const WidgetPtr&
     };
     if (KeyHitCount(KEY_LEFT) > 0) sideways(-1);
     if (KeyHitCount(KEY_RIGHT) > 0) sideways(1);
-    if (KeyHitCount(KEY_UP) > 0) Move(buttons, 0, -1);
-    if (KeyHitCount(KEY_DOWN) > 0) Move(buttons, 0, 1);
+    // A list with the focus takes them up and down, until it runs out.
+    const auto upDown = [this, &buttons](int direction) {
+        const auto now = focused_.lock();
+        if (!now || !now->KeyStepVertical(direction)) Move(buttons, 0, direction);
+    };
+    if (KeyHitCount(KEY_UP) > 0) upDown(-1);
+    if (KeyHitCount(KEY_DOWN) > 0) upDown(1);
     if (KeyHitCount(KEY_ENTER) + KeyHitCount(KEY_SPACE) > 0)
         if (const auto pressed = focused_.lock()) pressed->KeyPress();
 }

@@ -21,6 +21,9 @@ class TLabel : public TWidget {
 
     TLabel();
     void Draw() override;
+    // A new text about the same centre as the one it has (a label the layout
+    // centred), its offset in the window moved with it.
+    void SetTextCentred(const std::string& newText);
 };
 
 using LabelPtr = std::shared_ptr<TLabel>;

@@ -56,3 +56,5 @@ bool TWidget::KeyFocusable() const { return false; }
 void TWidget::KeyPress() {}
 
 bool TWidget::KeyStep(int /*direction*/) { return false; }
+bool TWidget::KeyStepVertical(int /*direction*/) { return false; }
+bool TWidget::KeyFocusFirst() const { return false; }

@@ -77,4 +77,9 @@ class TWidget : public TObject, public std::enable_shared_from_this<TWidget> {
     // widget takes it itself (a slider's value), so the focus stays (base:
     // no, the focus moves that way).
     virtual bool KeyStep(int direction);
+    // The same for an up (−1) or down (+1) arrow (a list's selection).
+    virtual bool KeyStepVertical(int direction);
+    // The first arrow puts the focus here rather than on the screen's main
+    // button (base: no): a list the arrows are meant for.
+    virtual bool KeyFocusFirst() const;
 };

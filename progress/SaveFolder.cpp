@@ -33,11 +33,24 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 UserFolders UserFoldersFromEnvironment() { return {Environment("XDG_DATA_HOME"), Environment("HOME")}; }
 
-std::string ChooseSaveFolder(const std::string& gameFolder, const UserFolders& folders) {
-    if (FolderWritable(gameFolder)) return gameFolder;
+namespace {
+// "totem-riff" in the data home, or empty when there is none.
+std::string DataFolder(const UserFolders& folders) {
     if (fs::path(folders.dataHome).is_absolute()) return (fs::path(folders.dataHome) / kFolderName).string();
     if (!folders.home.empty()) return (fs::path(folders.home) / ".local" / "share" / kFolderName).string();
-    return gameFolder;
+    return "";
+}
+}  // namespace
+
+std::string ChooseSaveFolder(const std::string& gameFolder, const UserFolders& folders) {
+    if (FolderWritable(gameFolder)) return gameFolder;
+    const std::string data = DataFolder(folders);
+    return data.empty() ? gameFolder : data;
+}
+
+std::string ChooseSongsFolder(const UserFolders& folders) {
+    const std::string data = DataFolder(folders);
+    return data.empty() ? "" : (fs::path(data) / "songs").string();
 }
 
 void UseSaveFolder(const std::string& folder, const std::string& gameFolder) {

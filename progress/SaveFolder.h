@@ -23,6 +23,12 @@ UserFolders UserFoldersFromEnvironment();
 // after all: saving will then say why it cannot.
 std::string ChooseSaveFolder(const std::string& gameFolder, const UserFolders& folders);
 
+// Where a player keeps their own songs, a folder per song: "totem-riff/songs"
+// in the data home chosen as above, whether or not the game folder is
+// writable (songs are the player's, not the game's). Empty when neither
+// folder is known.
+std::string ChooseSongsFolder(const UserFolders& folders);
+
 // Points UserFilePath, OptionsFilePath, TimingFilePath and SongScoresPath into `folder`. When it is
 // `gameFolder` they stay the bare names they always were, which the game
 // resolves in its folder.

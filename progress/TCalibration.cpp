@@ -191,24 +191,14 @@ void TCalibration::DePress(int buttonId) {
 }
 
 void TCalibration::ShowValues() {
-    if (audio_) SetCentredText(*audio_, Filled(audio_->XMLText, std::to_string(AudioMs)));
-    if (video_) SetCentredText(*video_, Filled(video_->XMLText, std::to_string(VideoMs)));
+    if (audio_) audio_->SetTextCentred(Filled(audio_->XMLText, std::to_string(AudioMs)));
+    if (video_) video_->SetTextCentred(Filled(video_->XMLText, std::to_string(VideoMs)));
 }
 
 void TCalibration::SetStatus(int textId, const std::string& value) {
-    if (status_) SetCentredText(*status_, Filled(Text(textId), value));
+    if (status_) status_->SetTextCentred(Filled(Text(textId), value));
 }
 
-void TCalibration::SetCentredText(TLabel& label, const std::string& text) {
-    // The layout centred the label on the text it was given; a new text keeps
-    // that centre.
-    PushDrawState();
-    if (label.Font) SetFont(label.Font);
-    const float centre = label._x + static_cast<float>(TextWidth(label.text)) / 2;
-    label.text = text;
-    label._x = centre - static_cast<float>(TextWidth(text)) / 2;
-    PopDrawState();
-}
 
 void TCalibration::SetButtonsEnabled(int flag) {
     for (const ButtonPtr& b : buttons_) b->SetEnable(flag);

@@ -58,7 +58,6 @@ private:
     void ShowValues();
     void SetStatus(int textId, const std::string& value = "");
     void SetButtonsEnabled(int flag);
-    static void SetCentredText(TLabel& label, const std::string& text);
     void Close();
 
     std::vector<ButtonPtr> buttons_;

@@ -70,6 +70,8 @@ TEST(CommandLineParse, AMistakeNamesTheOptionOrWordThatWasWrong) {
         {{"--quit-after"}, {"--quit-after", "needs a value"}},
         {{"--window=yes"}, {"--window", "takes no value"}},
         {{"--bogus=1"}, {"unknown option", "--bogus"}},
+        {{"--songs"}, {"--songs", "needs a value"}},
+        {{"--songs="}, {"--songs", "folder"}},
         {{"--help", "--bogus"}, {"--bogus"}},
     };
     for (const Case& c : cases) {
@@ -86,8 +88,29 @@ TEST(CommandLineParse, TheHelpNamesEveryOptionAPlayerMayType) {
     const std::string help = CommandLine::HelpText("totem-riff");
     EXPECT_EQ(help.rfind("Usage: totem-riff ", 0), 0u) << help;
     for (const char* option : {"--window", "--level", "--help", "--version", "--trace", "--fps", "--quit-after",
-                               "--autoplay", "XDG_DATA_HOME"})
+                               "--autoplay", "--songs", "XDG_DATA_HOME"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+// The game leaves the folder it was started in, so a songs folder named
+// from there is made absolute as it is read.
+TEST(CommandLineParse, TheSongsFolderIsTakenFromWhereThePlayerStands) {
+    const fs::path here = fs::current_path();
+    struct Case {
+        std::vector<std::string> args;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {{"--songs", "my songs"}, here / "my songs"},
+        {{"--songs=./a/../b"}, here / "b"},
+        {{"--songs", "/srv/songs"}, "/srv/songs"},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = CommandLine::Parse(c.args);
+        EXPECT_EQ(line.action, Action::PLAY) << line.mistake;
+        EXPECT_EQ(line.songs, c.expected.string());
+    }
 }
 
 struct ProgramRun {

@@ -93,6 +93,26 @@ TEST_F(SaveFolderTest, TheGameFolderWhenWritableElseTheDesktopsDataFolder) {
     }
 }
 
+// A player's songs live in the data home even beside a writable game
+// folder: they are the player's, and a new build folder must not hide them.
+TEST(SongsFolder, IsTheDataHomesSongsFolder) {
+    struct Case {
+        const char* dataHome;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/x/data", "/x/home", "/x/data/totem-riff/songs"},
+        {"", "/x/home", "/x/home/.local/share/totem-riff/songs"},
+        {"relative/data", "/x/home", "/x/home/.local/share/totem-riff/songs"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dataHome) + " | " + c.home);
+        EXPECT_EQ(ChooseSongsFolder({c.dataHome, c.home}), c.expected);
+    }
+}
+
 TEST_F(SaveFolderTest, AGameFolderThatIsNotThereIsNotWritable) {
     EXPECT_EQ(ChooseSaveFolder((root_ / "gone").string(), {(root_ / "data").string(), ""}),
               (root_ / "data" / "totem-riff").string());
