@@ -24,6 +24,7 @@
 #include "progress/TOptions.h"
 #include "progress/TimingFile.h"
 #include "progress/UserFile.h"
+#include "screens/TFreePlay.h"
 #include "screens/TMainMenu.h"
 #include "screens/TStoryMenu.h"
 
@@ -124,6 +125,7 @@ int TApp::Init() {
 void TApp::CreateMainMenu() {
     auto menu = std::make_shared<TMainMenu>();
     menu->StoryMap = StoryMapScreen;
+    menu->FreePlayScreen = MakeFreePlay();
     menu->Resize(0, 0, SCREEN_W, SCREEN_H);
     WidgetManager->AddWidget(menu);
     menu->SetHided(1);

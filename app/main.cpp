@@ -14,6 +14,7 @@
 #include "media/Graphics.h"
 #include "media/System.h"
 #include "progress/SaveFolder.h"
+#include "screens/TFreePlay.h"
 
 #ifndef TOTEM_VERSION
 #define TOTEM_VERSION "unknown"
@@ -51,6 +52,7 @@ bool EnterTheGame() {
 // "--autoplay", for tests only: levels play themselves, fast (see TAutoPlay).
 // "--fps" writes the frames shown each second and the worst frame time.
 // "--quit-after splash|menu" times the start and ends there (see ColdStart).
+// "--songs DIR" lists the player's own songs from DIR in free play.
 // "--help" and "--version" print and end; a mistake ends with status 2.
 int main(int argc, char** argv) {
     ColdStart::MainEntered();
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     TApp::ForceWindow = line.window;
     SetFrameRateLog(line.fps);
     if (!line.quitAfter.empty()) ColdStart::QuitAfter(line.quitAfter);
+    TFreePlay::SongsFolder = line.songs.empty() ? ChooseSongsFolder(UserFoldersFromEnvironment()) : line.songs;
     if (!EnterTheGame()) return 1;
     // Before the globals: their timers start on the clock the option drives.
     if (line.autoplay) TAutoPlay::Start();

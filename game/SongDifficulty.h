@@ -31,3 +31,15 @@ constexpr const char* DifficultyName(SongDifficulty difficulty) {
     }
     return "";
 }
+
+// How fast the items travel for this difficulty: the story's range, from
+// its first island's pace to its last.
+constexpr float HighwaySpeedFor(SongDifficulty difficulty) {
+    switch (difficulty) {
+        case SongDifficulty::Easy: return 1.0f;
+        case SongDifficulty::Medium: return 1.2f;
+        case SongDifficulty::Hard: return 1.4f;
+        case SongDifficulty::Expert: return 1.6f;
+    }
+    return 1.0f;
+}

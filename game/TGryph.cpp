@@ -121,6 +121,18 @@ int TGryph::LoadGlazPos(TStream& skins, const std::string& skin) {
     return -1;
 }
 
+std::vector<std::string> TGryph::SkinIds() {
+    std::vector<std::string> ids;
+    const StreamPtr skins = OpenRead(SkinsFile);
+    if (!skins) return ids;
+    XmlNode root = XmlLoad(skins);
+    for (sdXMLnode* n = root ? root->firstchild : nullptr; n; n = XmlNextSibling(n)) {
+        const std::string id = n->Tag == "skin" ? XmlAttrString(n, "id", "") : "";
+        if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    return ids;
+}
+
 int TGryph::Load(const std::string& song, int complexity, int replay) {
     SongSource source;
     source.Folder = SongsFolder + song + "/";

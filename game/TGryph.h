@@ -86,6 +86,9 @@ class TGryph : public ItemOwner {
     virtual int LoadGlazPos(const std::string& skin);
     // The same from a skins file already open.
     int LoadGlazPos(TStream& skins, const std::string& skin);
+    // The skins the skins file names, in its order (the free play's choice);
+    // none when it cannot be read.
+    static std::vector<std::string> SkinIds();
     virtual void PickUpItem(const ItemPtr& item);
     // 1 when the item is caught now; applies a click catch's points, combo
     // and events on the way.

@@ -30,7 +30,7 @@ namespace {
 constexpr int SCREEN_W = 800;
 const char* const WEBSITE_SHORTCUT = "website.url";
 // Texts of the table the menu shows.
-constexpr int TEXT_OPTIONS = 1, TEXT_SCORES = 2, TEXT_HELP = 3, TEXT_QUIT = 4, TEXT_MODE1 = 5;
+constexpr int TEXT_OPTIONS = 1, TEXT_SCORES = 2, TEXT_HELP = 3, TEXT_QUIT = 4, TEXT_MODE1 = 5, TEXT_FREEPLAY = 6;
 constexpr int TEXT_PLAYER = 20, TEXT_NOT_YOU = 21, TEXT_CHANGE_PLAYER = 22;
 constexpr int TEXT_WELCOME = 56, TEXT_QUIT_YES = 60, TEXT_QUIT_NO = 61, TEXT_QUIT_QUESTION = 62;
 
@@ -66,6 +66,7 @@ void TMainMenu::AddedToManager() {
     Button_SCORES = LoadButton(*this, "scores", Button_SCORES_ID, 1);
     Button_HELP = LoadButton(*this, "help", Button_HELP_ID, 1);
     Button_QUIT = LoadButton(*this, "quit", Button_QUIT_ID, 1);
+    Button_FREEPLAY = LoadButton(*this, "freeplay", Button_FREEPLAY_ID, 1);
     // The buttons sit at their offsets before the entrance sends them away.
     TDialog::AddedToManager();
     // The link is not a child: the animations move it off the screen instead.
@@ -78,10 +79,11 @@ void TMainMenu::AddedToManager() {
         WidgetManager->AddWidget(statue);
     }
     StartShow();
-    if (StoryMap) {
-        StoryMap->Resize(0, 0, SCREEN_W, 600);
-        WidgetManager->AddWidget(StoryMap);
-        StoryMap->SetHided(1);
+    for (const WidgetPtr& screen : {StoryMap, FreePlayScreen}) {
+        if (!screen) continue;
+        screen->Resize(0, 0, SCREEN_W, 600);
+        WidgetManager->AddWidget(screen);
+        screen->SetHided(1);
     }
     MenuMusic = PlayGameSound(SOUND_MENU_BACK_SONG);
 }
@@ -95,6 +97,11 @@ void TMainMenu::StartShow() {
     if (HelpText) HelpText->SetText(ScreenText(TEXT_WELCOME));
     MainMenuUpdater = TMainMenuUpdater::Create(*this);
     MainMenuUpdater->StartShow();
+}
+
+void TMainMenu::LeaveFor(const WidgetPtr& screen) {
+    leavingFor_ = screen;
+    StartHiding();
 }
 
 void TMainMenu::StartHiding() {
@@ -122,6 +129,7 @@ void TMainMenu::EventMouseOver(int buttonId) {
         case Button_HELP_ID: HelpText->SetText(ScreenText(TEXT_HELP)); break;
         case Button_QUIT_ID: HelpText->SetText(ScreenText(TEXT_QUIT)); break;
         case Button_MODE1_ID: HelpText->SetText(ScreenText(TEXT_MODE1)); break;
+        case Button_FREEPLAY_ID: HelpText->SetText(ScreenText(TEXT_FREEPLAY)); break;
         default: break;
     }
 }
@@ -132,7 +140,8 @@ void TMainMenu::EventMouseLeave(int /*id*/) {
 
 void TMainMenu::DePress(int buttonId) {
     switch (buttonId) {
-        case Button_MODE1_ID: StartHiding(); break;
+        case Button_MODE1_ID: LeaveFor(StoryMap); break;
+        case Button_FREEPLAY_ID: LeaveFor(FreePlayScreen); break;
         case Button_OPTIONS_ID: OpenOptions(); break;
         case Button_HELP_ID: OpenHelp(); break;
         case Button_SCORES_ID: OpenPrizesWindow(); break;
@@ -170,7 +179,9 @@ void TMainMenu::Update(float dt) {
         ClearMouse();
         MainMenuUpdater = nullptr;
         SetHided(1);
-        if (StoryMap) StoryMap->SetHided(0);
+        const WidgetPtr next = leavingFor_ ? leavingFor_ : StoryMap;
+        leavingFor_ = nullptr;
+        if (next) next->SetHided(0);
     }
 }
 

@@ -26,10 +26,11 @@ class TMainMenu : public TDialog {
     static constexpr int Button_QUIT_ID = 7;
     static constexpr int USER_LINK_ID = 8;
     static constexpr int Button_LOGO_ID = 9;
+    static constexpr int Button_FREEPLAY_ID = 10;
     // The quit question's first button: the player does want to leave.
     static constexpr int Button_CONFIRM_QUIT_ID = 15001;
 
-    ButtonPtr Button_MODE1, Button_OPTIONS, Button_SCORES, Button_HELP, Button_QUIT;
+    ButtonPtr Button_MODE1, Button_OPTIONS, Button_SCORES, Button_HELP, Button_QUIT, Button_FREEPLAY;
     std::shared_ptr<THelpText> HelpText;
     std::shared_ptr<TMainMenuUpdater> MainMenuUpdater;
     float IMAGE_FRAME_Y = 0;
@@ -39,6 +40,9 @@ class TMainMenu : public TDialog {
     // The story map the exit animation opens; start-up hands it over and the
     // menu adds it to the widget manager, hidden.
     WidgetPtr StoryMap;
+    // The free play, which its button's exit animation opens instead; start-up
+    // hands it over (it adds it to the manager itself, hidden).
+    WidgetPtr FreePlayScreen;
 
     // Makes the new instance the one MainMenu refers to.
     TMainMenu();
@@ -48,6 +52,8 @@ class TMainMenu : public TDialog {
     virtual void Show();
     virtual void StartShow();
     virtual void StartHiding();
+    // The exit animation, then `screen` (the story map when null) shows.
+    void LeaveFor(const WidgetPtr& screen);
 
     void DePress(int id) override;
     void Draw() override;
@@ -60,6 +66,7 @@ class TMainMenu : public TDialog {
 
 private:
     void AskToQuit();
+    WidgetPtr leavingFor_;
     bool AskingForName() const;
 };
 

@@ -24,6 +24,11 @@ float HomeX(const ButtonPtr& button) { return button ? static_cast<float>(button
 void SetX(const ButtonPtr& button, float x) {
     if (button) button->_x = x;
 }
+
+// The free-play plaque hangs beside the sign and travels with it.
+void PlaceFreePlay(TMainMenu& m) {
+    if (m.Button_FREEPLAY) m.Button_FREEPLAY->_y = m.IMAGE_LOGO_Y + static_cast<float>(m.Button_FREEPLAY->y);
+}
 }  // namespace
 
 std::shared_ptr<TMainMenuUpdater> TMainMenuUpdater::Create(TMainMenu& menu) {
@@ -42,6 +47,7 @@ void TMainMenuUpdater::StartShow() {
     SetX(m.Button_SCORES, SCORES_START_X);
     SetX(m.Button_QUIT, QUIT_START_X);
     if (m.UserLink) m.UserLink->SetPosition(static_cast<int>(m.UserLink->_x), static_cast<int>(LINK_START_Y));
+    PlaceFreePlay(m);
     Stage = 1;
     state = SHOWING;
     FrameAccel = CreateAccel(0.3f, FRAME_HOME_Y, CreateWobble(18, 0.6f, 0.15f));
@@ -84,6 +90,7 @@ void TMainMenuUpdater::UpdateShowing(float dt) {
         FrameAccel->Update(dt, m.IMAGE_FRAME_Y, -1);
         PlaceLinkAndHelp(355);
         LogoAccel->Update(dt, m.IMAGE_LOGO_Y, +1);
+        PlaceFreePlay(m);
         if (m.IMAGE_FRAME_Y < BUTTONS_START_BELOW && Stage == 1) {
             PlayGameSound(SOUND_MENU_MAIN_OPEN);
             Stage = 2;
@@ -121,6 +128,7 @@ void TMainMenuUpdater::UpdateHiding(float dt) {
     }
     if (Stage >= 4) {
         LogoAccel->Update(dt, m.IMAGE_LOGO_Y, -1);
+        PlaceFreePlay(m);
         if (m.IMAGE_LOGO_Y < -100 && Stage == 4) Stage = 5;
     }
     if (Stage >= 5) {

@@ -25,7 +25,7 @@ struct Counts {
 TEST(ResourceCatalogue, EachGroupHoldsItsIdsByKind) {
     const Counts cases[] = {
         {"Init", InitGroup(), 14, 14, 0, 16}, {"ZAR", ZarGroup(), 0, 4, 0, 0},
-        {"Menu", MenuGroup(), 0, 99, 5, 0},   {"Gryph", GryphGroup(), 0, 55, 8, 0},
+        {"Menu", MenuGroup(), 0, 101, 5, 0},  {"Gryph", GryphGroup(), 0, 55, 8, 0},
         {"Skin", SkinGroup(), 0, 6, 0, 0},
     };
     for (const auto& c : cases) {
@@ -57,7 +57,7 @@ TEST(ResourceCatalogue, EveryIdAndGlobalIsDistinct) {
         Collect(g->sounds, ids, globals, total);
         Collect(g->effects, ids, globals, total);
     }
-    EXPECT_EQ(total, 14u + 14 + 16 + 4 + 104 + 63 + 6);
+    EXPECT_EQ(total, 14u + 14 + 16 + 4 + 106 + 63 + 6);
     EXPECT_EQ(ids.size(), total);
     EXPECT_EQ(globals.size(), total);
 }
@@ -98,7 +98,7 @@ TEST(ResourceCatalogue, NumberedRangesAreSpelledOut) {
     EXPECT_EQ(std::string(InitGroup().images[3].id), "IMAGE_LOADING_stone");
     EXPECT_EQ(InitGroup().images[3].global, &IMAGE_LOADING_stone);
     EXPECT_EQ(std::string(InitGroup().effects[12].id), "EFFECT_water");
-    EXPECT_EQ(std::string(MenuGroup().images.back().id), "IMAGE_PRIZES_x4");
+    EXPECT_EQ(std::string(MenuGroup().images.back().id), "IMAGE_MENU_FREEPLAY_ON");
     EXPECT_EQ(std::string(GryphGroup().images.back().id), "IMAGE_NOTELINE_CIRCLE_COMPLETED");
     EXPECT_EQ(std::string(GryphGroup().sounds.back().id), "SOUND_RESULT_ACHIVEMENT");
     EXPECT_EQ(std::string(ZarGroup().images[1].id), "IMAGE_ZAR_SPLASH2");

@@ -98,7 +98,9 @@ bool JourneyDriver::Start(std::string& problem) {
         if (!display_.StartServer(problem)) return false;
         serverUp_ = true;
     }
-    if (!display_.Launch(folder_.string(), {"--trace", "--autoplay"}, problem)) return false;
+    std::vector<std::string> args = {"--trace", "--autoplay"};
+    args.insert(args.end(), ExtraArgs.begin(), ExtraArgs.end());
+    if (!display_.Launch(folder_.string(), args, problem)) return false;
     // No window manager runs: do its part when the game asks for full screen.
     const auto options = Wait("options: ", 0, kScreenWaitMs, true);
     if (!options) {

@@ -37,6 +37,8 @@ public:
     bool Restart(std::string& problem);
 
     const std::filesystem::path& Folder() const { return folder_; }
+    // More options for the game's command line, for the next Start.
+    std::vector<std::string> ExtraArgs;
     GameOnDisplay& Display() { return display_; }
 
     // ---- The trace ------------------------------------------------------------

@@ -17,6 +17,8 @@
 
 #include "display/JourneyDriver.h"
 #include "progress/ProgressGlobals.h"
+#include "support/ToolTest.h"
+#include "tests/game/SongFolderWriter.h"
 
 namespace {
 
@@ -321,6 +323,83 @@ TEST_F(Journey, TheFirstLevelFromTheMapThenThePauseMenuAndBackToTheMap) {
             else EXPECT_LT(shown, 0.3f) << "level " << level << " star " << k + 1 << ": " << kept;
         }
     }
+}
+
+// Free play: the plaque beside the sign opens the player's songs, named with
+// --songs; a song that cannot be played stays put, a good one plays to its
+// results, which are kept in the free play's own file, and "menu" leads back
+// to the list, Escape on to the main menu.
+TEST_F(Journey, FreePlayPlaysAPlayersOwnSongAndLeadsBackToTheList) {
+    namespace fs = std::filesystem;
+    const fs::path songs = TestTempPath("journey_songs");
+    std::error_code error;
+    fs::remove_all(songs, error);
+    song_test::WriteSongFolder(songs / "beach", {.ini = "[song]\nname = Beach Song\nartist = Sand Band\ndelay = 0\n"});
+    song_test::WriteSongFolder(songs / "broken",
+                               {.song = false, .ini = "[song]\nname = Broken Song\nartist = Zed Band\n"});
+    d->ExtraArgs = {"--songs", songs.string()};
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(NameFirstProfile("Ann"));
+    WindowShot menu;
+    ASSERT_NO_FATAL_FAILURE(SettledMenu(menu));
+    // Its caption is written over its face, hiding a part of the picture.
+    EXPECT_GT(d->ButtonShows(menu, "window_main_menu", "freeplay"), 0.75f)
+        << "the free-play plaque does not hang beside the sign: " << JourneyDriver::Keep(menu, "menu_freeplay");
+
+    size_t mark = d->Mark();
+    ASSERT_TRUE(d->ClickButton("window_main_menu", "freeplay"));
+    ASSERT_TRUE(d->WaitOpen("window_free_play", mark)) << d->Said(mark);
+    const WindowShot list = WaitShot([&](const WindowShot& s) {
+        return d->ButtonShows(s, "window_free_play", "play") > kShown &&
+               d->ButtonShows(s, "window_free_play", "back") > kShown;
+    });
+    const std::string kept = JourneyDriver::Keep(list, "free_play");
+    ASSERT_GT(d->ButtonShows(list, "window_free_play", "play"), kShown) << kept;
+    // The list's area, seven rows of 34 pixels: the songs' names are written
+    // on the first two rows, the rest are bare; the selected first row is lit.
+    const int listX = 72, listY = 118, listW = 656, row = 34;
+    int written[3] = {};
+    for (int r = 0; r < 3; ++r)
+        for (int y = listY + r * row + 6; y < listY + (r + 1) * row - 6; ++y)
+            for (int x = listX + 10; x < listX + 200; ++x) {
+                const uint32_t p = JourneyDriver::At(list, x, y);
+                const int bright = ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255);
+                if (bright > 3 * 200) ++written[r];
+            }
+    EXPECT_GT(written[0], 100) << "the first song's name is not written: " << kept;
+    EXPECT_LT(written[1], written[0] / 2) << "the song that cannot play is not faded: " << kept;
+    EXPECT_EQ(written[2], 0) << "a row without a song shows text: " << kept;
+
+    // The song that cannot be played: selected, "play" starts nothing.
+    ASSERT_TRUE(d->ClickAt(listX + 100, listY + row + row / 2));
+    mark = d->Mark();
+    ASSERT_TRUE(d->ClickButton("window_free_play", "play"));
+    EXPECT_FALSE(d->Wait("level 0 playing", mark, 1500)) << "a song without its music started";
+
+    // The good one, to its results.
+    ASSERT_TRUE(d->ClickAt(listX + 100, listY + row / 2));
+    mark = d->Mark();
+    ASSERT_TRUE(d->ClickButton("window_free_play", "play"));
+    ASSERT_TRUE(d->Wait("level 0 playing", mark)) << d->Said(mark);
+    const auto done = d->Wait("Song ", mark, JourneyDriver::kLevelWaitMs, true);
+    ASSERT_TRUE(done) << d->Said(mark);
+    EXPECT_NE(done->find("complete:"), std::string::npos) << *done;
+    ASSERT_TRUE(d->WaitOpen("window_levelcomplete", mark));
+    const std::vector<uint8_t> scores = d->Bytes("songscores.txt");
+    const std::string text(scores.begin(), scores.end());
+    EXPECT_NE(text.find("Ann\tbeach\tmedium\t"), std::string::npos) << "the result was not kept: " << text;
+
+    mark = d->Mark();
+    ASSERT_TRUE(d->ClickButton("window_levelcomplete", "menu"));
+    ASSERT_TRUE(d->WaitOpen("window_free_play", mark)) << "\"menu\" did not lead back to the list: " << d->Said(mark);
+    const WindowShot back = WaitShot([&](const WindowShot& s) {
+        return d->ButtonShows(s, "window_free_play", "play") > kShown;
+    });
+    JourneyDriver::Keep(back, "free_play_after");
+    mark = d->Mark();
+    ASSERT_TRUE(d->Tap("Escape"));
+    ASSERT_TRUE(d->WaitOpen("window_main_menu", mark)) << "Escape did not lead to the main menu";
+    fs::remove_all(songs, error);
 }
 
 // The options: the volume slider pushed to its left end and full screen

@@ -39,6 +39,7 @@ protected:
             <button id="scores" window_id="window_main_menu" image="IMG_BTN" pos="410 266"/>
             <button id="help" window_id="window_main_menu" image="IMG_BTN" pos="250 404"/>
             <button id="quit" window_id="window_main_menu" image="IMG_BTN" pos="410 404"/>
+            <button id="freeplay" window_id="window_main_menu" image="IMG_BTN" pos="20 16"/>
             <window id="window_inputbox" size="480 280" pos="-1 -1"/>
             <button id="ok" window_id="window_inputbox" image="IMG_BTN" pos="170 200"/>
             <window id="messagebox" size="400 200" pos="-1 -1"/>
@@ -59,6 +60,7 @@ protected:
         if (IsSkipped()) return;
         menu_.reset();
         map_.reset();
+        freePlay_.reset();
         UserList.clear();
         CurrentUser = nullptr;
         UserFilePath = savedUserFile_;
@@ -80,7 +82,9 @@ protected:
     void Open() {
         menu_ = std::make_shared<TMainMenu>();
         map_ = std::make_shared<TWidget>();
+        freePlay_ = std::make_shared<TWidget>();
         menu_->StoryMap = map_;
+        menu_->FreePlayScreen = freePlay_;
         menu_->Resize(0, 0, 800, 600);
         WidgetManager->AddWidget(menu_);
         menu_->SetHided(1);
@@ -98,7 +102,7 @@ protected:
     }
 
     std::shared_ptr<TMainMenu> menu_;
-    WidgetPtr map_;
+    WidgetPtr map_, freePlay_;
     std::filesystem::path dir_;
     std::string savedUserFile_;
 };
@@ -169,6 +173,37 @@ TEST_F(MainMenuTest, TheExitRunsItsCascadeThenSwapsToTheStoryMap) {
     EXPECT_EQ(menu_->Visible, 0);
     EXPECT_EQ(map_->Visible, 1);
     EXPECT_GT(menu_->UserLink->_y, 600) << "the link is moved off the screen, not hidden";
+}
+
+// The free-play plaque hangs beside the sign: it comes down and goes up with
+// it, and its exit opens the free play instead of the map.
+TEST_F(MainMenuTest, TheFreePlayPlaqueTravelsWithTheSignAndOpensTheFreePlay) {
+    WithProfile("Ann");
+    Open();
+    const ButtonPtr plaque = menu_->Button_FREEPLAY;
+    ASSERT_TRUE(plaque);
+    EXPECT_LT(plaque->_y, 0) << "it waits above the screen with the sign";
+    Settle();
+    EXPECT_EQ(plaque->_y, 16);
+    EXPECT_EQ(plaque->_x, 20);
+    Click(30, 30);
+    int frames = 0;
+    while (menu_->Visible != 0 && frames < 400) {
+        EXPECT_FLOAT_EQ(plaque->_y, menu_->IMAGE_LOGO_Y + 16);
+        Frame();
+        ++frames;
+    }
+    ASSERT_LT(frames, 400) << "the exit never finished";
+    EXPECT_EQ(freePlay_->Visible, 1);
+    EXPECT_EQ(map_->Visible, 0);
+    // The next exit without the plaque goes to the map again.
+    freePlay_->SetHided(1);
+    menu_->Show();
+    Settle();
+    Key(KEY_H);
+    Frame(400);
+    EXPECT_EQ(map_->Visible, 1);
+    EXPECT_EQ(freePlay_->Visible, 0);
 }
 
 TEST_F(MainMenuTest, SRestartsTheEntranceFromOffScreen) {

@@ -347,7 +347,11 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"a check box element written with capitals is still found",
                   [](GameSpec& g) { Replace(g.gui, "<checkbox id=", "<CheckBox id="); }, 0, ""},
         BreakCase{"a button element written with a capital is not",
-                  [](GameSpec& g) { Replace(g.gui, R"(<button id="play")", R"(<Button id="play")"); }, 1,
+                  [](GameSpec& g) {
+                      Replace(g.gui, R"(<button id="play" window_id="window_storymenu")",
+                              R"(<Button id="play" window_id="window_storymenu")");
+                  },
+                  1,
                   "gui.xml: no button \"play\" in window \"window_storymenu\""},
         BreakCase{"a window left out",
                   [](GameSpec& g) { Replace(g.gui, R"(<window id="window_help")", R"(<window id="help_window")"); }, 1,

@@ -50,9 +50,12 @@ class AskingDialog : public TDialog {
             if (element == "scrollbarh") control = LoadScrollBar(*this, want.id, 1, 1);
             if (element == "checkbox") control = LoadCheckBox(*this, want.id, 1, 0, 1);
             if (element == "label") control = Label(want.id);
+            int ax = 0, ay = 0, aw = 0, ah = 0;
+            const bool area = element == "area" && LoadArea(*this, want.id, ax, ay, aw, ah) && aw > 0 && ah > 0;
             // A button without its face would be 0×0: out of the mouse's reach.
-            const bool usable = element == "label" ? control != nullptr
-                                                   : control && control->_width > 0 && control->_height > 0;
+            const bool usable = element == "area"    ? area
+                                : element == "label" ? control != nullptr
+                                                     : control && control->_width > 0 && control->_height > 0;
             if (!usable) missing.push_back(element + " \"" + want.id + "\"");
         }
         TDialog::AddedToManager();

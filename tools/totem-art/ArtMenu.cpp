@@ -603,6 +603,7 @@ const ButtonFace kButtons[] = {
     {"scores", 150, 46, false, true, Icon::Trophy, 503},
     {"help", 150, 46, false, true, Icon::Question, 504},
     {"exit", 150, 46, false, true, Icon::Door, 505},
+    {"freeplay", 206, 48, false, true, Icon::Notes, 509},
     {"buttonback", 150, 46, false, true, Icon::ArrowLeft, 506},
     {"button1", 200, 56, true, false, Icon::Play, 507},
     {"button2", 150, 46, false, false, Icon::Play, 508},

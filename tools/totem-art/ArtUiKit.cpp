@@ -390,6 +390,28 @@ void IconPath(cairo_t* cr, Icon icon, double cx, double cy, double s) {
             cairo_line_to(cr, cx - h * 0.38, cy + h * 0.85);
             cairo_close_path(cr);
             break;
+        case Icon::Notes:
+            // Two beamed eighth notes: the player's own music.
+            for (const double side : {-1.0, 1.0}) {
+                const double hx = cx + side * h * 0.42 - h * 0.12, hy = cy + h * (side < 0 ? 0.62 : 0.48);
+                cairo_new_sub_path(cr);
+                cairo_save(cr);
+                cairo_translate(cr, hx, hy);
+                cairo_rotate(cr, -0.45);
+                cairo_scale(cr, 1.0, 0.72);
+                cairo_arc(cr, 0, 0, h * 0.3, 0, 2 * M_PI);
+                cairo_restore(cr);
+                cairo_close_path(cr);
+                const double stemX = hx + h * 0.26;
+                cairo_rectangle(cr, stemX - h * 0.1, cy - h * (side < 0 ? 0.62 : 0.76), h * 0.14,
+                                hy - (cy - h * (side < 0 ? 0.62 : 0.76)));
+            }
+            cairo_move_to(cr, cx - h * 0.38, cy - h * 0.62);
+            cairo_line_to(cr, cx + h * 0.6, cy - h * 0.9);
+            cairo_line_to(cr, cx + h * 0.6, cy - h * 0.6);
+            cairo_line_to(cr, cx - h * 0.38, cy - h * 0.32);
+            cairo_close_path(cr);
+            break;
         case Icon::ArrowLeft:
         case Icon::ArrowRight: {
             const double d = icon == Icon::ArrowRight ? 1 : -1;

@@ -81,7 +81,7 @@ inline constexpr int kEyePictureW = 46;
 inline constexpr int kEyePictureH = 16;
 
 // Small pictograms, centred on (cx, cy) within `size`, in the current source.
-enum class Icon { Play, Gear, Trophy, Question, Door, ArrowLeft, ArrowRight, Map, Replay, Next, Lock, Tick };
+enum class Icon { Play, Gear, Trophy, Question, Door, ArrowLeft, ArrowRight, Map, Replay, Next, Lock, Tick, Notes };
 void IconPath(cairo_t* cr, Icon icon, double cx, double cy, double size);
 // Fills the icon with a colour and a dark outline.
 void PaintIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, Rgb fill, Rgb outline);

@@ -50,6 +50,24 @@ const RequiredGuiName kRequiredGuiNames[] = {
     {"button", "window_main_menu", "scores", "the main menu"},
     {"button", "window_main_menu", "help", "the main menu"},
     {"button", "window_main_menu", "quit", "the main menu"},
+    {"button", "window_main_menu", "freeplay", "the main menu"},
+    // The free play: the list's place, its texts and its buttons.
+    {"window", "", "window_free_play", "the free play"},
+    {"area", "window_free_play", "panel", "the free play"},
+    {"area", "window_free_play", "list", "the free play"},
+    {"label", "window_free_play", "folder", "the free play"},
+    {"label", "window_free_play", "page", "the free play"},
+    {"label", "window_free_play", "detail", "the free play"},
+    {"label", "window_free_play", "difficulty", "the free play"},
+    {"label", "window_free_play", "skin", "the free play"},
+    {"button", "window_free_play", "page_up", "the free play"},
+    {"button", "window_free_play", "page_down", "the free play"},
+    {"button", "window_free_play", "difficulty_less", "the free play"},
+    {"button", "window_free_play", "difficulty_more", "the free play"},
+    {"button", "window_free_play", "skin_less", "the free play"},
+    {"button", "window_free_play", "skin_more", "the free play"},
+    {"button", "window_free_play", "play", "the free play"},
+    {"button", "window_free_play", "back", "the free play"},
     // The story map (placed by itself, so only its buttons).
     {"button", "window_storymenu", "play", "the story map"},
     {"button", "window_storymenu", "back", "the story map"},
@@ -448,8 +466,9 @@ void CheckGuiNames(const XmlNode& gui, const std::vector<DeclaredResource>& reso
                                    "\" (asked for by " + want.askedBy + ")");
             continue;
         }
-        // The results count into their labels through the "%s" in the text.
-        if (element == "label" && !texts.empty()) {
+        // The results count into their labels through the "%s" in the text
+        // (other screens write their labels' texts whole).
+        if (element == "label" && want.window == std::string("window_levelcomplete") && !texts.empty()) {
             const int number = XmlAttrInt(found, "text", 0);
             if (TextDefined(texts, number) && texts[static_cast<size_t>(number)].find("%s") == std::string::npos)
                 problems.push_back("gui.xml: label \"" + std::string(want.id) + "\" shows text " +

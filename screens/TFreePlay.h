@@ -1,0 +1,100 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/SongDifficulty.h"
+#include "game/SongLibrary.h"
+#include "game/TLevelInfo.h"
+#include "gui/TButtonWidget.h"
+#include "gui/TDialog.h"
+#include "gui/TLabel.h"
+#include "progress/SongScores.h"
+#include "screens/TSongList.h"
+
+// The free play ("window_free_play"), reached from the main menu: the songs
+// of the player's own songs folder, a folder per song, listed with title,
+// artist and the player's best, and the chosen one played on the chosen skin
+// at the chosen difficulty. A song that cannot be played is listed faded and
+// says why when selected. The folder is read again each time the screen
+// shows, so songs copied in while the game runs appear. Like the story map,
+// a full-screen window made once at start-up and kept hidden; results and
+// the pause menu of a free-play song come back here, "back" and Escape go to
+// the main menu. It never touches the story's progress.
+class TFreePlay : public TDialog {
+    TOTEM_CLASS(TFreePlay)
+
+    static constexpr int Button_PLAY_ID = 1;
+    static constexpr int Button_BACK_ID = 2;
+    static constexpr int Button_PAGE_UP_ID = 3;
+    static constexpr int Button_PAGE_DOWN_ID = 4;
+    static constexpr int Button_DIFFICULTY_LESS_ID = 5;
+    static constexpr int Button_DIFFICULTY_MORE_ID = 6;
+    static constexpr int Button_SKIN_LESS_ID = 7;
+    static constexpr int Button_SKIN_MORE_ID = 8;
+    static constexpr int SONG_LIST_ID = 9;
+
+    // The players' songs folder (start-up sets it from --songs or the data
+    // home); empty: none is known.
+    static std::string SongsFolder;
+
+    std::vector<SongEntry> Songs;
+    std::vector<std::string> Skins;
+    SongListPtr List;
+    // What the player asked for; a song without that difficulty plays the
+    // nearest it has.
+    SongDifficulty WantedDifficulty = SongDifficulty::Medium;
+    int SkinIndex = 0;
+
+    // Makes the new instance the one FreePlay refers to.
+    TFreePlay();
+    ~TFreePlay() override;
+
+    // Reads the songs folder and the player's results again, keeping the
+    // selected song selected.
+    void Refresh();
+    // The selected song, or null.
+    const SongEntry* SelectedSong() const;
+    // The difficulty the selected song would be played at (`WantedDifficulty`
+    // or the nearest it has), false when it has none.
+    bool ChosenDifficulty(SongDifficulty& difficulty) const;
+    // The level the selected song makes: its folder, octave, delay, skin and
+    // pace; null when it cannot be played.
+    LevelInfoPtr LevelForSelection() const;
+    // Hides the screen and starts the selected song; back here, with the
+    // reason told by the game, when it cannot start. 0, or −1.
+    virtual int PlaySelected();
+
+    void AddedToManager() override;
+    void Draw() override;
+    void DePress(int id) override;
+    void SetHided(int hide) override;
+    void Update(float dt) override;
+
+private:
+    void ShowSelection();
+    void ShowFolder();
+    void StepDifficulty(int by);
+    void StepSkin(int by);
+    std::string BestText(const SongEntry& song, SongDifficulty difficulty) const;
+    void Fill(const char* labelId, const std::string& text);
+
+    std::vector<ButtonPtr> buttons_;
+    SongScores scores_;
+    int panelX_ = 0, panelY_ = 0, panelW_ = 0, panelH_ = 0;
+    int shownSelection_ = -2, shownPage_ = -1;
+    // The folder of the song last played or selected, found again on return.
+    std::string lastFolder_;
+};
+
+// The one free-play screen (not owned here: the widget manager holds it);
+// null before start-up made it.
+extern TFreePlay* FreePlay;
+
+// Makes the free-play screen over the whole screen with the game's frame;
+// the main menu adds it to the widget manager, hidden.
+std::shared_ptr<TFreePlay> MakeFreePlay();
+
+// Shows the free play again after one of its songs (results, pause menu).
+// False when there is no free-play screen.
+bool ReturnToFreePlay();
