@@ -114,6 +114,14 @@ void LoadImageElement(TDialog& window, sdXMLnode* node) {
 
 }  // namespace
 
+void GiveGameFrame(TDialog& dialog) {
+    dialog.SetImage(IMAGE_DIALOG);
+    dialog.Tile_Up = IMAGE_DIALOG_UP;
+    dialog.Tile_Down = IMAGE_DIALOG_DOWN;
+    dialog.Tile_Left = IMAGE_DIALOG_LEFT;
+    dialog.Tile_Right = IMAGE_DIALOG_RIGHT;
+}
+
 void LoadWindow(const DialogPtr& dialog) {
     if (!dialog) return;
     sdXMLnode* window = nullptr;
@@ -123,11 +131,7 @@ void LoadWindow(const DialogPtr& dialog) {
     const VectorPtr size = window ? XmlAttrVector(window, "size", nullptr) : nullptr;
     const Point pos = window ? PointAttr(window, "pos", {-1, -1}) : Point{-1, -1};
 
-    dialog->SetImage(IMAGE_DIALOG);
-    dialog->Tile_Up = IMAGE_DIALOG_UP;
-    dialog->Tile_Down = IMAGE_DIALOG_DOWN;
-    dialog->Tile_Left = IMAGE_DIALOG_LEFT;
-    dialog->Tile_Right = IMAGE_DIALOG_RIGHT;
+    GiveGameFrame(*dialog);
     if (WidgetManager) WidgetManager->AddWidget(dialog);
     if (size) {
         dialog->_width = LayoutInt(size->x);

@@ -19,6 +19,8 @@
 // A name the layout lacks gives null and creates nothing: every dialog must
 // cope with a missing control.
 
+// Gives the dialog the game's frame (IMAGE_DIALOG and its edge ornaments).
+void GiveGameFrame(TDialog& dialog);
 // Gives the dialog the game's frame, adds it to the widget manager (it turns
 // modal and builds its controls), then sizes and places it from its "window"
 // element: `size` when given, `pos` or, for (-1, -1) or no element at all,

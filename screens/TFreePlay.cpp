@@ -340,11 +340,7 @@ void TFreePlay::Draw() {
 
 std::shared_ptr<TFreePlay> MakeFreePlay() {
     auto screen = std::make_shared<TFreePlay>();
-    screen->SetImage(IMAGE_DIALOG);
-    screen->Tile_Up = IMAGE_DIALOG_UP;
-    screen->Tile_Down = IMAGE_DIALOG_DOWN;
-    screen->Tile_Left = IMAGE_DIALOG_LEFT;
-    screen->Tile_Right = IMAGE_DIALOG_RIGHT;
+    GiveGameFrame(*screen);
     screen->Resize(0, 0, kScreenW, kScreenH);
     return screen;
 }
