@@ -181,6 +181,12 @@ int TGame::GoldRush() { return Gryph ? Gryph->GoldRush() : 0; }
 
 int TGame::GetPointsMult() { return Gryph ? Gryph->GetPointsMult() : 1; }
 
+int TGame::OwnSongStars(int accuracy) {
+    if (accuracy >= 95) return 3;
+    if (accuracy >= 80) return 2;
+    return accuracy > 50 ? 1 : 0;
+}
+
 // Stars, then the profile (stars, unlocked level, high score) and its save,
 // then the pause, then the results: the results show what the profile kept.
 void TGame::LevelComplete() {
@@ -194,6 +200,7 @@ void TGame::LevelComplete() {
         if (s->Accuracy > 50) s->StarsForLevel = 1;
         if (Points > base * 100) s->StarsForLevel = 2;
         if (Points > base * 200) s->StarsForLevel = 3;
+        if (LevelInfo->IsOwnSong()) s->StarsForLevel = OwnSongStars(s->Accuracy);
         if (LevelInfo->IsOwnSong()) {
             if (const auto& record = InstalledLevelHooks().RecordOwnSongResult) record(*LevelInfo, Points, *s);
         } else if (const auto& record = InstalledLevelHooks().RecordResult) {

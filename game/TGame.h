@@ -41,6 +41,11 @@ class TGame : public TWidget {
     virtual void LevelComplete();
     virtual void StopGame(int keepShown);
     virtual void ReplayGame();
+    // The stars of a player's own song, from its accuracy (per cent): more
+    // than half caught one, 80 two, 95 three. Such a chart has only plain
+    // notes, none of the frets, starred notes and melodies whose points the
+    // story's thresholds count on, so a perfect run would earn one star.
+    static int OwnSongStars(int accuracy);
     virtual void ExitToMainMenu();
     // Starts LevelInfo's level. Returns 0, or −1 when it cannot be played (no
     // level, or its chart or a track unreadable): the player has been told

@@ -195,6 +195,30 @@ TEST_F(ControllerTest, LevelCompleteWorksOutAccuracyAndStars) {
     }
 }
 
+// A player's own song earns its stars by the notes caught, whatever its points.
+TEST_F(ControllerTest, AnOwnSongsStarsComeFromItsAccuracy) {
+    const Verdict cases[] = {
+        {100, 50, 4, 999999, 50, 0}, {100, 51, 1, 0, 51, 1},  {100, 79, 2, 0, 79, 1},
+        {100, 80, 2, 0, 80, 2},      {100, 94, 3, 0, 94, 2},  {100, 95, 3, 0, 95, 3},
+        {152, 152, 2, 20420, 100, 3},
+    };
+    for (const Verdict& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.notesCount << "/" << c.notesAll << " points " << c.points);
+        LoadQuietChart();
+        game->LevelInfo->OwnFolder = "own song";
+        game->LevelInfo->complexity = c.complexity;
+        CurrentLevelStat->NotesAll = c.notesAll;
+        CurrentLevelStat->NotesCount = c.notesCount;
+        game->Points = c.points;
+        game->LevelComplete();
+        EXPECT_EQ(CurrentLevelStat->Accuracy, c.accuracy);
+        EXPECT_EQ(CurrentLevelStat->StarsForLevel, c.stars);
+        game->ResumeGame();
+        gryph->StopGame();
+        game->LevelInfo->OwnFolder.clear();
+    }
+}
+
 TEST_F(ControllerTest, SongWithoutNotesEndsWithAccuracyZero) {
     LoadChart(midi_test::Chart());
     EXPECT_TRUE(gryph->MIDI->notes.empty());
