@@ -17,20 +17,19 @@ float CentreY(const TWidget& b) { return b._y + static_cast<float>(b._height) / 
 // biggest button (the menu's "play"); a dialog's row of equal buttons starts
 // at the first, its "ok". The largest of the others (a slider, a check box,
 // the map's markers) only where there is no button.
-WidgetPtr Primary(const std::vector<WidgetPtr>& buttons) {
-    for (const auto& b : buttons)
-        if (b->KeyFocusFirst()) return b;
-    WidgetPtr best;
-    bool bestIsButton = false;
-    for (const auto& b : buttons) {
-        const bool isButton = dynamic_cast<const TButtonWidget*>(b.get()) != nullptr;
-        if (best && bestIsButton && !isButton) continue;
-        if (!best || (isButton && !bestIsButton) || b->_width * b->_height > best->_width * best->_height) {
-            best = b;
-            bestIsButton = isButton;
+WidgetPtr Primary(const std::vector<WidgetPtr>& candidates) {
+    for (const auto& w : candidates)
+        if (w->KeyFocusFirst()) return w;
+    const auto largest = [&candidates](bool buttonsOnly) {
+        WidgetPtr best;
+        for (const auto& w : candidates) {
+            if (buttonsOnly && dynamic_cast<const TButtonWidget*>(w.get()) == nullptr) continue;
+            if (!best || w->_width * w->_height > best->_width * best->_height) best = w;
         }
-    }
-    return best;
+        return best;
+    };
+    const WidgetPtr button = largest(true);
+    return button ? button : largest(false);
 }
 
 }  // namespace

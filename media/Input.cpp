@@ -26,6 +26,9 @@ struct InputState {
     // click (a touchpad's tap) would never reach a button.
     std::array<bool, 4> pressedInPoll{};
     std::array<int, 4> buttonHits{};
+    // Wheel notches turned since the game last read them; towards the player
+    // is positive.
+    int wheel = 0;
     std::array<bool, KEY_COUNT> keyDown{};
     std::array<int, KEY_COUNT> keyHits{};
     std::deque<int> typed;
@@ -138,6 +141,12 @@ void HandleEvent(const SDL_Event& e) {
             state.moveX += e.motion.xrel;
             state.moveY += e.motion.yrel;
             break;
+        case SDL_MOUSEWHEEL:
+            // SDL counts away from the player as positive, unless the
+            // desktop flips it ("natural" scrolling); either way the list
+            // moves as the player's other programs do.
+            state.wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y;
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             state.mouseX = e.button.x;
@@ -245,8 +254,15 @@ int MouseHitCount(int button) {
     return n;
 }
 
+int MouseWheelSteps() {
+    const int n = state.wheel;
+    state.wheel = 0;
+    return n;
+}
+
 void ClearMouse() {
     state.moveX = state.moveY = 0;
+    state.wheel = 0;
     state.buttonHits.fill(0);
     state.buttonDown.fill(false);
     state.pressedInPoll.fill(false);
@@ -297,6 +313,15 @@ void InjectMouseMove(int windowX, int windowY) {
 }
 
 void InjectMouseMotion(int dx, int dy) { InjectMouseMove(injectedX + dx, injectedY + dy); }
+
+void InjectMouseWheel(int steps) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = WindowId();
+    e.wheel.y = -steps;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    Push(e);
+}
 
 void InjectMouseButton(int button, bool down) {
     SDL_Event e{};

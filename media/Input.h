@@ -33,7 +33,10 @@ float MouseMoveY();
 // Held now, or pressed during the last poll even if already let go again.
 int MouseDown(int button);
 int MouseHitCount(int button);
-// Forgets pending presses, held buttons and movement not yet read.
+// Notches the wheel turned since the last call, then zero: positive towards
+// the player (down a list), negative away.
+int MouseWheelSteps();
+// Forgets pending presses, held buttons, movement and wheel turns not yet read.
 void ClearMouse();
 int KeyDown(int key);
 int KeyHitCount(int key);
@@ -53,6 +56,8 @@ void InjectMouseMove(int windowX, int windowY);
 // pointer, as a mouse in relative mode reports it.
 void InjectMouseMotion(int dx, int dy);
 void InjectMouseButton(int button, bool down);
+// The wheel turned `steps` notches, positive towards the player.
+void InjectMouseWheel(int steps);
 void InjectKey(int virtualKey, bool down);
 void InjectText(const std::string& utf8);
 void InjectFocus(bool focused);

@@ -5,6 +5,7 @@
 #include "gui/TWidgetmanager.h"
 #include "media/Clock.h"
 #include "media/Graphics.h"
+#include "media/Input.h"
 
 namespace {
 // Room kept at the row's right end for the best result.
@@ -57,6 +58,17 @@ void TSongList::TurnPages(int pages) {
     // The selection keeps its place on the page where the new page has it.
     const int last = std::min(First + ROWS_SHOWN, static_cast<int>(Rows.size())) - 1;
     Selected = std::clamp(First + std::clamp(offset, 0, ROWS_SHOWN - 1), First, last);
+}
+
+void TSongList::Scroll(int rows) {
+    const int last = std::max(0, static_cast<int>(Rows.size()) - ROWS_SHOWN);
+    First = std::clamp(First + rows, 0, last);
+}
+
+void TSongList::Update(float /*dt*/) {
+    // Read every frame, so turns made elsewhere are not saved up for later.
+    const int steps = MouseWheelSteps();
+    if (steps != 0 && IsOver != 0) Scroll(steps);
 }
 
 int TSongList::RowAt(float px, float py) const {

@@ -13,7 +13,8 @@
 // read why. A click selects a row, a second click on it soon after plays it;
 // the first arrow key gives the list the keyboard's focus, then up and down
 // move the selection (past either end the focus moves on), left and right
-// turn the pages and Enter plays. Its screen reads Selected.
+// turn the pages and Enter plays; the wheel over it scrolls it a row a
+// notch. Its screen reads Selected.
 class TSongList : public TWidget {
     TOTEM_CLASS(TSongList)
 
@@ -41,11 +42,15 @@ class TSongList : public TWidget {
     void Select(int index);
     // Shows the page `pages` away, keeping the selection on it.
     void TurnPages(int pages);
+    // Moves the rows shown `rows` on (back when negative), the selection
+    // left where it is, as a wheel scrolls a list.
+    void Scroll(int rows);
     int PageCount() const;
     int Page() const;  // 0-based, of the first row shown
     // The row under the screen point (x, y), or −1.
     int RowAt(float x, float y) const;
 
+    void Update(float dt) override;
     void Draw() override;
     void MouseDown_(int button) override;
     void MouseUp(int button) override;

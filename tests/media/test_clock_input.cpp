@@ -125,6 +125,18 @@ TEST_F(InputTest, TypedCharactersComeOutInOrder) {
     EXPECT_EQ(NextTypedChar(), 0);
 }
 
+TEST_F(InputTest, WheelNotchesAddUpUntilReadOrCleared) {
+    InjectMouseWheel(3);
+    InjectMouseWheel(-1);
+    PollEvents();
+    EXPECT_EQ(MouseWheelSteps(), 2);
+    EXPECT_EQ(MouseWheelSteps(), 0);
+    InjectMouseWheel(-4);
+    PollEvents();
+    ClearMouse();
+    EXPECT_EQ(MouseWheelSteps(), 0);
+}
+
 TEST_F(InputTest, FocusChangesSuspendAndForgetPendingInput) {
     InjectKey(KEY_SPACE, true);
     InjectMouseButton(1, true);

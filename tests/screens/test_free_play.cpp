@@ -314,6 +314,30 @@ TEST_F(FreePlayTest, TheKeyboardWalksTheListTurnsItsPagesAndPlays) {
     EXPECT_EQ(game->started.size(), 1u);
 }
 
+TEST_F(FreePlayTest, TheWheelOverTheListScrollsItARowANotch) {
+    for (int i = 0; i < 9; ++i)
+        WriteSongFolder(Song("song" + std::to_string(i)), {.ini = Ini("Song " + std::to_string(i), "A")});
+    Show();
+    const TSongList& list = *screen->List;
+    const auto wheel = [](int steps) {
+        InjectMouseWheel(steps);
+        Frame();
+    };
+    MoveTo(static_cast<int>(list._x) + 50, static_cast<int>(list._y) + 50);
+    wheel(1);
+    EXPECT_EQ(list.First, 1);
+    wheel(5);
+    EXPECT_EQ(list.First, 2) << "the last row stops at the bottom";
+    EXPECT_EQ(list.Selected, 0) << "the selection stays where it was";
+    wheel(-10);
+    EXPECT_EQ(list.First, 0);
+    MoveTo(10, 10);
+    wheel(2);
+    EXPECT_EQ(list.First, 0) << "the wheel away from the list leaves it";
+    MoveTo(static_cast<int>(list._x) + 50, static_cast<int>(list._y) + 50);
+    EXPECT_EQ(list.First, 0) << "nor is a turn made elsewhere kept for later";
+}
+
 TEST_F(FreePlayTest, ADoubleClickOnARowPlaysIt) {
     WriteSongFolder(Song("one"), {.ini = Ini("One", "A")});
     WriteSongFolder(Song("two"), {.ini = Ini("Two", "B")});
