@@ -350,6 +350,24 @@ TEST_F(FreePlayTest, ADoubleClickOnARowPlaysIt) {
     EXPECT_EQ(fs::path(game->LevelInfo->OwnFolder), Song("two"));
 }
 
+// A song the game cannot start (its files damaged since the list was read)
+// leaves the player on the list, where the game's message finds them.
+TEST_F(FreePlayTest, ASongThatFailsToStartLeavesThePlayerOnTheList) {
+    struct RefusingGame : RecordingGame {
+        int StartLevel(int replay) override {
+            RecordingGame::StartLevel(replay);
+            return -1;
+        }
+    };
+    game = std::make_shared<RefusingGame>();
+    WriteSongFolder(Song("one"), {.ini = Ini("One", "A")});
+    Show();
+    EXPECT_EQ(screen->PlaySelected(), -1);
+    EXPECT_EQ(game->started.size(), 1u) << "it was asked";
+    EXPECT_EQ(screen->Visible, 1);
+    EXPECT_EQ(screen->List->Selected, 0);
+}
+
 // Songs copied in while the game runs appear the next time the screen shows,
 // and the song played last is selected again.
 TEST_F(FreePlayTest, ShowingAgainReadsTheFolderAgainAndKeepsTheSongSelected) {
