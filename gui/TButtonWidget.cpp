@@ -24,8 +24,8 @@ void TButtonWidget::DrawFace(const ImagePtr& face) const {
     if (face) DrawImageRect(face, 0, 0, static_cast<float>(_width), static_cast<float>(_height), 0);
 }
 
-void TButtonWidget::DrawLabel() const {
-    SetAlpha(1);
+void TButtonWidget::DrawLabel(float alpha) const {
+    SetAlpha(alpha);
     SetColor(255, 255, 255);
     // A bitmap font measures in fractions under a scale; the caption is
     // centred on that width.
@@ -55,17 +55,22 @@ void TButtonWidget::Draw() {
     }
     SetBlend(ALPHABLEND);
     SetColor(255, 255, 255);
+    // A button that cannot be pressed now is drawn faded, so a click that
+    // does nothing is not a surprise.
+    const float shade = Enable != 0 ? 1.0f : DISABLED_ALPHA;
+    SetAlpha(shade);
     DrawFace(ButtonImage);
     if (OverAlpha > 0) {
-        SetAlpha(OverAlpha);
+        SetAlpha(OverAlpha * shade);
         DrawFace(OverImage);
     }
     if (pressedLook) {
-        SetAlpha(1);
+        SetAlpha(shade);
         DrawFace(DownImage);
     }
     if (Font) SetFont(Font);
-    if (!Label.empty()) DrawLabel();
+    if (!Label.empty()) DrawLabel(shade);
+    SetAlpha(1);
     if (pressedLook) {
         SetViewport(vx, vy, vw, vh);
         SetOrigin(static_cast<float>(vx), static_cast<float>(vy));

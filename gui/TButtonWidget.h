@@ -15,6 +15,9 @@
 class TButtonWidget : public TWidget {
     TOTEM_CLASS(TButtonWidget)
 
+    // How a disabled button is drawn: faded to this.
+    static constexpr float DISABLED_ALPHA = 0.45f;
+
     int ID = 0;               // reported to the listener
     ImagePtr ButtonImage;     // normal face, stretched to the button's size
     ImagePtr OverImage;       // hover face, drawn with alpha OverAlpha
@@ -45,7 +48,7 @@ class TButtonWidget : public TWidget {
 
 private:
     void DrawFace(const ImagePtr& face) const;
-    void DrawLabel() const;
+    void DrawLabel(float alpha) const;
 };
 
 using ButtonPtr = std::shared_ptr<TButtonWidget>;

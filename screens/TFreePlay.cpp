@@ -247,7 +247,8 @@ void TFreePlay::ShowSelection() {
     const bool hasOne = ChosenDifficulty(difficulty);
     Fill("difficulty", Filled(ScreenText(TEXT_DIFFICULTY), {hasOne ? DifficultyWord(difficulty) : "-"}));
     std::string detail;
-    if (!song) detail = ScreenText(TEXT_NO_SONGS);
+    if (List) List->EmptyText = ScreenText(TEXT_NO_SONGS);
+    if (!song) detail.clear();
     else if (!song->Playable) detail = Filled(ScreenText(TEXT_PROBLEM), {song->Problem});
     else if (!hasOne) detail = ScreenText(TEXT_NO_NOTES);
     else detail = BestText(*song, difficulty);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/DrawWrappedText.h"
 #include "gui/TWidgetmanager.h"
 #include "media/Clock.h"
 #include "media/Graphics.h"
@@ -81,6 +82,15 @@ int TSongList::RowAt(float px, float py) const {
 
 void TSongList::Draw() {
     const float w = static_cast<float>(_width);
+    if (Rows.empty() && !EmptyText.empty()) {
+        SetFont(TitleFont);
+        SetColor(235, 215, 170);
+        const int width = _width - 80;
+        const int height = DrawWrappedText(0, 0, EmptyText, width, 1, 0);
+        DrawWrappedText(40, static_cast<float>(_height - height) / 2, EmptyText, width, 1, 1);
+        SetColor(255, 255, 255);
+        return;
+    }
     for (int i = 0; i < ROWS_SHOWN; ++i) {
         const int index = First + i;
         const float y = static_cast<float>(i * ROW_HEIGHT);

@@ -30,6 +30,8 @@ class TSongList : public TWidget {
     int Selected = -1;  // index into Rows; −1 when the list is empty
     int First = 0;      // the first row shown
     FontPtr TitleFont, DetailFont;
+    // Written in the list's place while it has no rows.
+    std::string EmptyText;
     // Told DePress(ListId) when Enter is pressed on the list.
     WidgetRef Listener;
     int ListId = 0;

@@ -187,6 +187,16 @@ TEST_F(ButtonTest, DisabledOrHiddenButtonIgnoresClicks) {
     EXPECT_EQ(Clicks(), 1);
 }
 
+// A disabled button shows it cannot be pressed: its face faded over what is
+// behind (black here), and bright again once enabled.
+TEST_F(ButtonTest, ADisabledButtonIsDrawnFaded) {
+    const int blue = static_cast<int>(200 * TButtonWidget::DISABLED_ALPHA);
+    button->SetEnable(0);
+    EXPECT_TRUE(SameColour(Shot()->ReadPixel(250, 220), Argb(255, 0, 0, blue), 3));
+    button->SetEnable(1);
+    EXPECT_TRUE(SameColour(Shot()->ReadPixel(250, 220), Argb(255, 0, 0, 200), 3));
+}
+
 TEST_F(ButtonTest, CaptionIsPlacedByItsJustification) {
     auto font = std::make_shared<ProbeFont>();
     button->Font = font;

@@ -261,7 +261,8 @@ TEST_F(FreePlayTest, WithoutSongsItSaysWhereToPutThem) {
         Show();
         EXPECT_TRUE(screen->List->Rows.empty());
         EXPECT_EQ(screen->List->Selected, -1);
-        EXPECT_EQ(LabelText("detail"), "no songs");
+        EXPECT_EQ(screen->List->EmptyText, "no songs") << "the list says where to put them";
+        EXPECT_EQ(LabelText("detail"), "");
         EXPECT_NE(LabelText("folder").find((dir_ / "songs").string()), std::string::npos);
         EXPECT_EQ(ButtonOf(TFreePlay::Button_PLAY_ID)->Enable, 0);
         ClickButton(TFreePlay::Button_PLAY_ID);

@@ -1,7 +1,7 @@
 // Captures the game's screens, drawn by the game's own code through the
 // real main loop, as PNG pictures a person can judge:
 //
-//   totem-screens-shot GAMEDIR OUTDIR
+//   totem-screens-shot GAMEDIR OUTDIR [SONGSDIR]
 //
 //   first-start.png       the main menu asking a new player for a name
 //   menu-entrance.png     the main menu halfway through its entrance
@@ -14,6 +14,8 @@
 //   timing.png            the timing calibration over it
 //   timing-beat.png       … flashing on a beat while the player clicks along
 //   timing-measured.png   … after clicking along 40 ms late
+//   freeplay.png          the free play listing SONGSDIR (without it, an
+//                         empty songs folder: what a new player sees)
 //   gameover.png          the end of the journey over the map
 //
 // The profile lives in OUTDIR, never in the game's folder. Missing resources
@@ -45,6 +47,7 @@
 #include "progress/TimingFile.h"
 #include "progress/TUserOptions.h"
 #include "progress/UserFile.h"
+#include "screens/TFreePlay.h"
 #include "screens/TGameOver.h"
 #include "screens/THelp.h"
 #include "screens/TInGameMenu.h"
@@ -86,11 +89,12 @@ void Remove(const WidgetPtr& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: totem-screens-shot GAMEDIR OUTDIR\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: totem-screens-shot GAMEDIR OUTDIR [SONGSDIR]\n");
         return 2;
     }
     const fs::path outDir = fs::absolute(argv[2]);
+    TFreePlay::SongsFolder = argc == 4 ? fs::absolute(argv[3]).string() : (outDir / "songs").string();
     std::string problem;
     if (!EnterGameFolder(argv[1], problem)) {
         std::fprintf(stderr, "%s\n", problem.c_str());
@@ -189,6 +193,11 @@ int main(int argc, char** argv) {
     Remove(options);
 
     MainMenu->SetHided(1);
+    FreePlay->SetHided(0);
+    Frames(2);
+    ok = Grab(outDir / "freeplay.png") && ok;
+    FreePlay->SetHided(1);
+
     StoryMenu->SetHided(0);
     OpenGameOver();
     Frames(2);
