@@ -1,6 +1,5 @@
 #include "progress/ProgressHooks.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,13 +22,9 @@ void RecordLevelResult(int levelId, int32_t points, TLevelStat& stat) {
     SaveUserList();
 }
 
-// The song is known by its folder's name, so moving the songs folder keeps
-// its results.
 void RecordOwnSongResult(const TLevelInfo& song, int32_t points, TLevelStat& stat) {
     if (!CurrentUser) return;
-    std::string folder = song.OwnFolder;
-    while (!folder.empty() && folder.back() == '/') folder.pop_back();
-    const std::string name = std::filesystem::path(folder).filename().string();
+    const std::string name = SongScores::KeyOf(song.OwnFolder);
     SongScores scores;
     LoadSongScores(scores);
     if (!scores.Record(CurrentUser->name, name, song.complexity - 1, {points, stat.Accuracy, stat.StarsForLevel}))

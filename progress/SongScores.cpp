@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 #include "media/Files.h"
@@ -129,6 +130,12 @@ bool SongScores::Read(const std::vector<uint8_t>& bytes) {
                {static_cast<int32_t>(points), static_cast<int>(accuracy), static_cast<int>(stars)});
     }
     return whole;
+}
+
+std::string SongScores::KeyOf(const std::string& songFolder) {
+    std::string trimmed = songFolder;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    return std::filesystem::path(trimmed).filename().string();
 }
 
 std::string SongScores::Text() const {

@@ -25,6 +25,9 @@ struct SongResult {
 class SongScores {
 public:
     static constexpr int kDifficulties = 4;
+    // How the file knows a song: its folder's own name, so moving the songs
+    // folder keeps its results.
+    static std::string KeyOf(const std::string& songFolder);
     // "easy", "medium", "hard", "expert"; empty past them.
     static std::string DifficultyName(int difficulty);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include "content/ResourceCatalogue.h"
 #include "core/TGraphicsState.h"
@@ -48,13 +47,6 @@ std::string DifficultyWord(SongDifficulty difficulty) {
 std::string SkinWord(std::string id) {
     if (!id.empty() && id[0] >= 'a' && id[0] <= 'z') id[0] = static_cast<char>(id[0] - 'a' + 'A');
     return id;
-}
-
-// How the results file knows a song: its folder's own name.
-std::string SongKey(const std::string& folder) {
-    std::string trimmed = folder;
-    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-    return std::filesystem::path(trimmed).filename().string();
 }
 
 // `text` in `font` within `width` pixels: a long path loses its start, which
@@ -139,7 +131,6 @@ void TFreePlay::SetHided(int hide) {
 }
 
 void TFreePlay::Refresh() {
-    if (const SongEntry* song = SelectedSong()) lastFolder_ = song->Folder;
     Songs = SongsFolder.empty() ? std::vector<SongEntry>{} : SongLibrary::Scan(SongsFolder);
     scores_ = SongScores();
     LoadSongScores(scores_);
@@ -149,21 +140,28 @@ void TFreePlay::Refresh() {
     int select = 0;
     for (size_t i = 0; i < Songs.size(); ++i)
         if (Songs[i].Folder == lastFolder_) select = static_cast<int>(i);
+    ShowFolder();
+    FillRows(select);
+}
+
+void TFreePlay::FillRows(int select) {
     if (List) {
         std::vector<TSongList::Row> rows;
         for (const SongEntry& song : Songs) {
             SongDifficulty difficulty{};
-            const bool hasOne = Nearest(song.Difficulties, WantedDifficulty, difficulty);
-            const SongResult* best = hasOne && CurrentUser
-                                         ? scores_.Best(CurrentUser->name, SongKey(song.Folder), static_cast<int>(difficulty))
-                                         : nullptr;
+            const SongResult* best =
+                Nearest(song.Difficulties, WantedDifficulty, difficulty) ? BestOf(song, difficulty) : nullptr;
             rows.push_back({song.Title, song.Artist, best ? std::to_string(best->points) : "", song.Playable});
         }
         List->SetRows(std::move(rows), select);
     }
-    ShowFolder();
     shownSelection_ = -2;
     ShowSelection();
+}
+
+const SongResult* TFreePlay::BestOf(const SongEntry& song, SongDifficulty difficulty) const {
+    return CurrentUser ? scores_.Best(CurrentUser->name, SongScores::KeyOf(song.Folder), static_cast<int>(difficulty))
+                       : nullptr;
 }
 
 const SongEntry* TFreePlay::SelectedSong() const {
@@ -206,8 +204,7 @@ int TFreePlay::PlaySelected() {
 }
 
 std::string TFreePlay::BestText(const SongEntry& song, SongDifficulty difficulty) const {
-    const SongResult* best =
-        CurrentUser ? scores_.Best(CurrentUser->name, SongKey(song.Folder), static_cast<int>(difficulty)) : nullptr;
+    const SongResult* best = BestOf(song, difficulty);
     if (!best) return ScreenText(TEXT_NOT_PLAYED);
     return Filled(ScreenText(TEXT_BEST),
                   {std::to_string(best->points), std::to_string(best->accuracy), std::to_string(best->stars)});
@@ -271,7 +268,8 @@ void TFreePlay::StepDifficulty(int by) {
     const int index = static_cast<int>(at - offered.begin()) + by;
     if (index < 0 || index >= static_cast<int>(offered.size())) return;
     WantedDifficulty = offered[static_cast<size_t>(index)];
-    Refresh();
+    // Only the rows' best results change: the folder need not be read again.
+    FillRows(List->Selected);
 }
 
 void TFreePlay::StepSkin(int by) {

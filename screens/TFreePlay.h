@@ -74,6 +74,9 @@ class TFreePlay : public TDialog {
 private:
     void ShowSelection();
     void ShowFolder();
+    // The list's rows from Songs at the wanted difficulty, `select` selected.
+    void FillRows(int select);
+    const SongResult* BestOf(const SongEntry& song, SongDifficulty difficulty) const;
     void StepDifficulty(int by);
     void StepSkin(int by);
     std::string BestText(const SongEntry& song, SongDifficulty difficulty) const;
