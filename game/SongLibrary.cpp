@@ -33,6 +33,14 @@ std::string Join(const std::string& folder, const char* file) {
     return folder + "/" + file;
 }
 
+// The reason a reader gave, its file named without the song's folder: the
+// list already says which song it is, and the whole path would crowd it out.
+std::string WithoutFolder(std::string reason, const std::string& path, const std::string& name) {
+    for (size_t at = reason.find(path); at != std::string::npos; at = reason.find(path, at + name.size()))
+        reason.replace(at, path.size(), name);
+    return reason;
+}
+
 }  // namespace
 
 std::vector<SongEntry> SongLibrary::Scan(const std::string& folder) {
@@ -63,7 +71,7 @@ SongEntry SongLibrary::ReadSong(const std::string& folder) {
             song.Artist = ini.Artist();
             song.DelayMs = ini.DelayMs();
         } else {
-            iniProblem = "song.ini cannot be read (" + ini.Error() + ")";
+            iniProblem = "song.ini cannot be read (" + WithoutFolder(ini.Error(), iniPath, "song.ini") + ")";
         }
     }
     song.HasGuitar = PathKind(Join(folder, "guitar.ogg")) == 1;
@@ -79,7 +87,7 @@ SongEntry SongLibrary::ReadSong(const std::string& folder) {
         std::string chartError;
         song.Difficulties = DifficultiesWithNotes(notesPath, song.DelayMs, chartError);
         if (!chartError.empty()) {
-            song.Problem = "the chart is damaged (" + chartError + ")";
+            song.Problem = "the chart is damaged (" + WithoutFolder(chartError, notesPath, "notes.mid") + ")";
         } else if (song.Difficulties.empty()) {
             song.Problem = "the chart has no guitar notes";
         }

@@ -8,6 +8,7 @@
 #include "game/GameGlobals.h"
 #include "game/TGame.h"
 #include "game/TGryph.h"
+#include "gui/FitText.h"
 #include "gui/TDialogHelper.h"
 #include "gui/TWidgetmanager.h"
 #include "media/Clock.h"
@@ -49,21 +50,14 @@ std::string SkinWord(std::string id) {
     return id;
 }
 
-// `text` in `font` within `width` pixels: a long path loses its start, which
-// the player knows, and keeps the folders nearest the songs.
-std::string FitFromTheLeft(const std::string& text, const FontPtr& font, int width) {
+// `text` in `font` within `width` pixels, cut as `fit` cuts it.
+std::string FitWithFont(const std::string& text, const FontPtr& font, float width,
+                        std::string (*fit)(const std::string&, float)) {
     PushDrawState();
     if (font) SetFont(font);
-    std::string kept = text;
-    bool cut = false;
-    while (!kept.empty() && TextWidth((cut ? "..." : "") + kept) > width) {
-        cut = true;
-        kept.erase(0, 1);
-        // Never begin inside a UTF-8 character.
-        while (!kept.empty() && (static_cast<unsigned char>(kept[0]) & 0xC0) == 0x80) kept.erase(0, 1);
-    }
+    std::string fitted = fit(text, width);
     PopDrawState();
-    return (cut ? "..." : "") + kept;
+    return fitted;
 }
 
 // The nearest of `offered` to `wanted`, the easier one on a tie.
@@ -216,8 +210,14 @@ void TFreePlay::ShowFolder() {
         if (auto* label = dynamic_cast<TLabel*>(child.get()); label && label->id == "folder") {
             // The room the line has inside the panel, less its own words.
             const int room = panelW_ - 60 - TextWidthWithFont(Filled(line, {""}), label->Font);
-            Fill("folder", Filled(line, {FitFromTheLeft(SongsFolder, label->Font, room)}));
+            Fill("folder", Filled(line, {FitWithFont(SongsFolder, label->Font, static_cast<float>(room), FitKeepingEnd)}));
         }
+}
+
+FontPtr TFreePlay::LabelFont(const char* labelId) const {
+    for (const WidgetPtr& child : Widgets)
+        if (auto* label = dynamic_cast<TLabel*>(child.get()); label && label->id == labelId) return label->Font;
+    return nullptr;
 }
 
 void TFreePlay::Fill(const char* labelId, const std::string& text) {
@@ -249,7 +249,9 @@ void TFreePlay::ShowSelection() {
     else if (!song->Playable) detail = Filled(ScreenText(TEXT_PROBLEM), {song->Problem});
     else if (!hasOne) detail = ScreenText(TEXT_NO_NOTES);
     else detail = BestText(*song, difficulty);
-    Fill("detail", detail);
+    // A reason read from a player's file can be any length; the line stays
+    // inside the panel.
+    Fill("detail", FitWithFont(detail, LabelFont("detail"), static_cast<float>(panelW_ - 60), FitKeepingStart));
     const bool playable = LevelForSelection() != nullptr;
     for (const ButtonPtr& b : buttons_) {
         if (b->ID == Button_PLAY_ID) b->SetEnable(playable ? 1 : 0);

@@ -81,6 +81,7 @@ private:
     void StepSkin(int by);
     std::string BestText(const SongEntry& song, SongDifficulty difficulty) const;
     void Fill(const char* labelId, const std::string& text);
+    FontPtr LabelFont(const char* labelId) const;
 
     std::vector<ButtonPtr> buttons_;
     SongScores scores_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/DrawWrappedText.h"
+#include "gui/FitText.h"
 #include "gui/TWidgetmanager.h"
 #include "media/Clock.h"
 #include "media/Graphics.h"
@@ -13,18 +14,6 @@ namespace {
 constexpr float kBestWidth = 170;
 constexpr float kPad = 12;
 
-// `text` cut to fit `width` pixels in the current font, with an ellipsis.
-std::string Fitted(const std::string& text, float width) {
-    if (static_cast<float>(TextWidth(text)) <= width) return text;
-    std::string cut = text;
-    while (!cut.empty() && static_cast<float>(TextWidth(cut + "...")) > width) {
-        cut.pop_back();
-        // Never leave half a UTF-8 character behind.
-        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
-        if (!cut.empty() && static_cast<unsigned char>(cut.back()) >= 0xC0) cut.pop_back();
-    }
-    return cut + "...";
-}
 }  // namespace
 
 void TSongList::SetRows(std::vector<Row> rows, int select) {
@@ -109,16 +98,16 @@ void TSongList::Draw() {
         SetFont(TitleFont);
         const float textY = y + static_cast<float>(ROW_HEIGHT - TextHeight("Xg")) / 2;
         const float titleRoom = (w - kBestWidth - 2 * kPad) * 0.58f;
-        const std::string title = Fitted(row.Title, titleRoom);
+        const std::string title = FitKeepingStart(row.Title, titleRoom);
         DrawText(title, kPad, textY);
         const float artistX = kPad + static_cast<float>(TextWidth(title)) + 16;
         SetFont(DetailFont);
         const float detailY = y + static_cast<float>(ROW_HEIGHT - TextHeight("Xg")) / 2 + 1;
         SetColor(235, 215, 170);
         if (!row.Artist.empty())
-            DrawText(Fitted(row.Artist, w - kBestWidth - kPad - artistX), artistX, detailY);
+            DrawText(FitKeepingStart(row.Artist, w - kBestWidth - kPad - artistX), artistX, detailY);
         if (!row.Best.empty()) {
-            const std::string best = Fitted(row.Best, kBestWidth);
+            const std::string best = FitKeepingStart(row.Best, kBestWidth);
             DrawText(best, w - kPad - static_cast<float>(TextWidth(best)), detailY);
         }
         SetColor(255, 255, 255);

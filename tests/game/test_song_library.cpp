@@ -93,6 +93,7 @@ TEST_P(SongFolder, SaysWhetherItPlaysAndWhyNot) {
     EXPECT_EQ(s.Playable, c.playable);
     EXPECT_EQ(s.Problem.rfind(c.problemStart, 0), 0u) << s.Problem;
     EXPECT_EQ(s.Problem.empty(), c.playable) << s.Problem;
+    EXPECT_EQ(s.Problem.find(root_.string()), std::string::npos) << "the list names the song already: " << s.Problem;
     EXPECT_EQ(s.HasGuitar, c.hasGuitar);
     EXPECT_EQ(s.Title, c.title);
 }
@@ -115,16 +116,19 @@ INSTANTIATE_TEST_SUITE_P(
                                true, "Test Song"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// In the reader's words, its file named without the song's folder.
 TEST_F(SongFolderTest, ADamagedChartIsExplainedInTheChartReadersWords) {
     const song_test::Bytes half = HalfAChart();
     song_test::WriteSongFolder(root_ / "song", WithChart(half));
     TMidiFile reader;
     reader.Log = nullptr;
     reader.CommunityChart = true;
-    ASSERT_NE(reader.Load((root_ / "song" / "notes.mid").string(), 0), 0);
+    const std::string path = (root_ / "song" / "notes.mid").string();
+    ASSERT_NE(reader.Load(path, 0), 0);
+    ASSERT_EQ(reader.Error.rfind(path + ": ", 0), 0u) << reader.Error;
     const std::vector<SongEntry> songs = SongLibrary::Scan(root_.string());
     ASSERT_EQ(songs.size(), 1u);
-    EXPECT_NE(songs[0].Problem.find(reader.Error), std::string::npos) << songs[0].Problem;
+    EXPECT_EQ(songs[0].Problem, "the chart is damaged (notes.mid" + reader.Error.substr(path.size()) + ")");
 }
 
 TEST_F(SongFolderTest, TheSongIniGivesArtistAndDelay) {

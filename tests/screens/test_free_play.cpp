@@ -280,6 +280,23 @@ TEST_F(FreePlayTest, ALongSongsFolderKeepsItsEndInsideThePanel) {
     EXPECT_LE(TextWidthWithFont(shown, font), 760 - 60) << shown;
 }
 
+// A damaged chart's reason names notes.mid, not the folder the list already
+// names, and a reason of any length stays on its line inside the panel.
+TEST_F(FreePlayTest, AWhyNotStaysInsideThePanel) {
+    song_test::Bytes half = song_test::FullChart().Build();
+    half.resize(half.size() / 2);
+    const std::string folder = "a folder with a very long name " + std::string(80, 'y');
+    WriteSongFolder(Song(folder), {.ini = Ini("Broken", "Band"), .chart = half});
+    TextTable[138] = "this song cannot be played here, and the reason the game was given for it is: %s";
+    Show();
+    ClickRow(0);
+    const std::string shown = LabelText("detail");
+    EXPECT_EQ(shown.find(folder), std::string::npos) << shown;
+    EXPECT_EQ(shown.rfind("this song cannot be played", 0), 0u) << shown;
+    EXPECT_TRUE(shown.ends_with("...")) << shown;
+    EXPECT_LE(TextWidthWithFont(shown, font), 760 - 60) << shown;
+}
+
 // The arrows first reach the list, then walk it and turn its pages; Enter
 // plays; Escape leaves. A pad's d-pad and buttons arrive as these keys.
 TEST_F(FreePlayTest, TheKeyboardWalksTheListTurnsItsPagesAndPlays) {
