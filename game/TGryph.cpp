@@ -184,6 +184,9 @@ int TGryph::LoadFrom(const SongSource& source, int replay) {
     ResetFrameClock();
     StartTime = ClockNow();
     StepClock = GameClock;
+    // A replayed level must not report the song time its last run ended at
+    // before its first update.
+    SongTime = 0;
 
     PickedStars = PickedFrets = MouseUpped = NotPickedStars = NotPickedFrets = 0;
     GryphLightNoteAlpha = GryphLightAlpha = YellowSkyAlpha = Razogrev = 0;

@@ -332,6 +332,7 @@ TEST_F(ControllerTest, ReplayRestartsTheLevelOnTheTracksAlreadyDecoded) {
     EXPECT_EQ(game->Points, 0);
     EXPECT_NE(CurrentLevelStat, firstStat) << "a fresh statistics record";
     EXPECT_EQ(GameClock, 0.0f);
+    EXPECT_EQ(gryph->SongTime, 0) << "not the time the first run reached";
     Run(1200);
     EXPECT_EQ(CurrentLevelStat->NotesCount, 1) << "the chart plays again from the start";
     CurrentSkin.clear();
