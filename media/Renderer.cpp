@@ -161,7 +161,10 @@ bool Renderer::Start(int virtualW, int virtualH) {
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * kMaxVertices, nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * kMaxVertices * 2, nullptr, GL_STREAM_DRAW);
+    ringHalf_ = 0;
+    ringUsed_ = 0;
+    halfWrittenInFrame_[0] = halfWrittenInFrame_[1] = kNeverWritten;
     // Every quad is four vertices and two triangles through a fixed index
     // list: the driver shades four vertices a quad instead of six.
     glGenBuffers(1, &indexBuffer_);
@@ -352,24 +355,37 @@ void Renderer::Flush() {
     }
     ApplyScissor(batchClipX_, batchClipY_, batchClipW_, batchClipH_);
     // Batches go one after another into the buffer, written without waiting on
-    // the draws already queued; a fresh store is asked for only when it is
-    // full. Orphaning the whole buffer at every flush made the driver allocate
-    // and clear a megabyte each time.
-    if (ringUsed_ + used_ > kMaxVertices) {
-        glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * kMaxVertices, nullptr, GL_STREAM_DRAW);
-        ringUsed_ = 0;
-    }
-    void* target = glMapBufferRange(GL_ARRAY_BUFFER, sizeof(Vertex) * ringUsed_, sizeof(Vertex) * used_,
+    // the draws already queued. Asking the driver for a fresh store instead
+    // (orphaning) cost a software driver 1–2.7 ms each time, the slowest
+    // frames of a busy highway; so the buffer has two halves, and a half is
+    // written again once the driver is past the frames that drew from it.
+    if (ringUsed_ + used_ > kMaxVertices) TurnToTheOtherHalf();
+    const int first = ringHalf_ * kMaxVertices + ringUsed_;
+    halfWrittenInFrame_[ringHalf_] = frame_;
+    void* target = glMapBufferRange(GL_ARRAY_BUFFER, sizeof(Vertex) * first, sizeof(Vertex) * used_,
                                     GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
     if (target) {
         std::memcpy(target, vertices_.data(), sizeof(Vertex) * used_);
         glUnmapBuffer(GL_ARRAY_BUFFER);
-        glDrawElementsBaseVertex(GL_TRIANGLES, used_ / 4 * 6, GL_UNSIGNED_SHORT, nullptr, ringUsed_);
+        glDrawElementsBaseVertex(GL_TRIANGLES, used_ / 4 * 6, GL_UNSIGNED_SHORT, nullptr, first);
         ringUsed_ += used_;
     }
     AddDriverTime(ThreadCpuNanos() - start);
     ++stats_.drawCalls;
     used_ = 0;
+}
+
+void Renderer::TurnToTheOtherHalf() {
+    ringHalf_ ^= 1;
+    ringUsed_ = 0;
+    // EndFrame keeps at most two frames queued, so what frames before those
+    // wrote has been read. A fence here instead would end the driver's work
+    // in the middle of a frame (a software driver then rasterises the frame
+    // in two parts), which cost more than it saved.
+    if (halfWrittenInFrame_[ringHalf_] < frame_ - 2) return;
+    // Both halves written within the frames still queued: a fresh store.
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * kMaxVertices * 2, nullptr, GL_STREAM_DRAW);
+    halfWrittenInFrame_[0] = halfWrittenInFrame_[1] = kNeverWritten;
 }
 
 void Renderer::ClearClip(float r, float g, float b) {
@@ -393,6 +409,7 @@ void Renderer::ClearWindow(float r, float g, float b) {
 }
 
 void Renderer::EndFrame() {
+    ++frame_;
     lastStats_ = stats_;
     stats_ = FrameStats{};
     DeleteDeferred();

@@ -189,6 +189,8 @@ private:
     void ApplyViewport();
     void DeleteDeferred();
     void DeleteFences();
+    // Moves the vertex writing on to the other half of the GL buffer.
+    void TurnToTheOtherHalf();
 
     struct Page {
         uint32_t texture = 0;
@@ -213,7 +215,14 @@ private:
     int batchClipX_ = 0, batchClipY_ = 0, batchClipW_ = 0, batchClipH_ = 0;
     std::vector<Vertex> vertices_ = std::vector<Vertex>(kMaxVertices);
     int used_ = 0;
-    int ringUsed_ = kMaxVertices;  // vertices written to the GL buffer since it was last renewed
+    // The GL vertex buffer holds two halves of kMaxVertices each, written in
+    // turn; the half being written and the vertices written into it so far.
+    int ringHalf_ = 0;
+    int ringUsed_ = 0;
+    // Frames ended so far, and per half the frame that last wrote into it.
+    static constexpr int64_t kNeverWritten = -1000;
+    int64_t frame_ = 0;
+    int64_t halfWrittenInFrame_[2] = {kNeverWritten, kNeverWritten};
 
     // GL objects and the GL state last set, to skip redundant calls.
     uint32_t program_ = 0, vao_ = 0, vbo_ = 0, indexBuffer_ = 0, samplers_[2] = {0, 0}, whiteTexture_ = 0;

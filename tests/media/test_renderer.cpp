@@ -418,6 +418,45 @@ TEST_F(Renderer, ShapesAndAtlasImagesShareOneDrawCall) {
     }
 }
 
+// Batches are written one after another into the driver's vertex buffer,
+// which turns over when full; every batch must still draw its own vertices.
+// Each batch here puts its quads on its own spot in its own colour and blend,
+// frame after frame; the last frame's spots show whether any batch drew
+// another's vertices.
+TEST_F(Renderer, BatchesDrawTheirOwnVerticesAsTheVertexBufferTurnsOver) {
+    struct Case {
+        const char* name;
+        int frames, quadsPerBatch;
+    } cases[] = {{"frames that fill the buffer in turns", 40, 300}, {"one frame bigger than the buffer", 1, 5000}};
+    constexpr int kBatches = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PicturePtr frame;
+        for (int f = 0; f < c.frames; ++f) {
+            FillBackground();
+            for (int b = 0; b < kBatches; ++b) {
+                // A change of blend closes the batch before; both leave the
+                // colour itself where quads pile up.
+                SetBlend(b % 2 ? SOLIDBLEND : ALPHABLEND);
+                SetColor(20 * b + f % 7 * 10, 150 - 20 * b, 40 + f * 13 % 100);
+                for (int q = 0; q < c.quadsPerBatch; ++q) DrawRect(float(20 + 60 * b + q % 20), 100, 4, 4);
+            }
+            ResetDrawState();
+            if (f + 1 == c.frames) frame = GrabFrame();
+            Flip(0);
+        }
+        ASSERT_TRUE(frame);
+        const int f = c.frames - 1;
+        for (int b = 0; b < kBatches; ++b) {
+            const uint32_t expected = Argb(255, 20 * b + f % 7 * 10, 150 - 20 * b, 40 + f * 13 % 100);
+            for (const int x : {22 + 60 * b, 40 + 60 * b})
+                EXPECT_TRUE(SameColour(frame->ReadPixel(x, 102), expected))
+                    << "batch " << b << " at x " << x << ": " << std::hex << frame->ReadPixel(x, 102);
+            EXPECT_TRUE(SameColour(frame->ReadPixel(45 + 60 * b, 102), kBackground)) << "batch " << b;
+        }
+    }
+}
+
 // ---- What is not drawn ------------------------------------------------------------
 
 // A 32×32 picture whose outer third is fully transparent around a coloured
