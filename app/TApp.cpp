@@ -1,6 +1,8 @@
 #include "app/TApp.h"
 
+#include <functional>
 #include <sstream>
+#include <utility>
 
 #include "app/ColdStart.h"
 #include "app/Globals.h"
@@ -59,8 +61,11 @@ void TraceOptions() {
 // One phase of a splash: draws until `phaseMs` have passed since the phase
 // began; the end is tested before each frame, so a phase may draw nothing.
 // A player cannot skip it, but a quit already asked for ends it.
+// `afterFrame`, when given, runs once after the phase's first frame is shown
+// and is then cleared.
 template <typename AlphaAt>
-void SplashPhase(const ImagePtr& image, int phaseMs, bool clear, AlphaAt alphaAt) {
+void SplashPhase(const ImagePtr& image, int phaseMs, bool clear, AlphaAt alphaAt,
+                 std::function<void()>* afterFrame = nullptr) {
     const int32_t t0 = ClockMs();
     for (int32_t now = ClockMs(); now < t0 + phaseMs && !QuitRequested(); now = ClockMs()) {
         if (clear) Cls();
@@ -69,6 +74,7 @@ void SplashPhase(const ImagePtr& image, int phaseMs, bool clear, AlphaAt alphaAt
         PollEvents();
         Flip(-1);
         ColdStart::SplashFramePresented();
+        if (afterFrame && *afterFrame) std::exchange(*afterFrame, nullptr)();
         // A driven clock only moves when told; let a splash still take its time.
         if (ClockIsDriven()) AdvanceClock(1000 / WINDOW_HZ);
     }
@@ -93,17 +99,28 @@ int TApp::Init() {
     LoadTiming();
     TraceOptions();
     if (!OpenGameDisplay()) return QuitExitCode();
-    ResManager->PrepareLoaded();
     CentreWindow();
     LoadUserList();
     SetMouseVisible(0);
-    ResManager->LoadScope("ZAR");
-    FetchZarGroup();
+    // The first splash needs its own picture and nothing else. The pictures
+    // loaded before the display opened (fonts, the loading screen, particles)
+    // go up, and the rest of the splashes' scope loads, after its first frame,
+    // still nearly black as it fades in: the player sees the game start sooner.
+    ResManager->LoadEntry("IMAGE_ZAR_SPLASH2");
+    IMAGE_ZAR_SPLASH2 = ResManager->GetImage("IMAGE_ZAR_SPLASH2");
     if (QuitRequested()) return QuitExitCode();
-    // Start-up's loads leave freed decoding buffers behind that malloc would
-    // keep for the rest of the run (a level's load is left alone: it waits).
-    ReturnFreedMemory();
-    ShowSplash(IMAGE_ZAR_SPLASH2);
+    std::function<void()> restOfStart = [] {
+        ResManager->PrepareLoaded();
+        ResManager->LoadRestOfScope("ZAR");
+        FetchZarGroup();
+        // Start-up's loads leave freed decoding buffers behind that malloc
+        // would keep for the rest of the run (a level's load is left alone).
+        ReturnFreedMemory();
+    };
+    ShowSplash(IMAGE_ZAR_SPLASH2, &restOfStart);
+    // Without the first splash shown (its picture missing) it happens here.
+    if (restOfStart) restOfStart();
+    if (QuitRequested()) return QuitExitCode();
     ShowSplash(IMAGE_ZAR_SPLASH1);
     ReleaseSplashes();
     ColdStart::SplashesEnded();
@@ -145,9 +162,9 @@ void TApp::ReleaseSplashes() {
         if (ResPtr entry = ResManager->GetRes(id)) entry->UnLoad();
 }
 
-int TApp::ShowSplash(const ImagePtr& image) {
+int TApp::ShowSplash(const ImagePtr& image, std::function<void()>* afterFirstFrame) {
     if (!image) return 0;
-    SplashPhase(image, 1000, true, [](float t) { return t / 1000.0f; });
+    SplashPhase(image, 1000, true, [](float t) { return t / 1000.0f; }, afterFirstFrame);
     SplashPhase(image, 2000, false, [](float) { return 1.0f; });
     SplashPhase(image, 1000, true, [](float t) { return 1.0f - t / 1000.0f; });
     SetAlpha(1);

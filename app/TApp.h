@@ -22,7 +22,8 @@ public:
     // program ends, so whatever must be saved is saved on the way out here.
     static int Run(int mode, int level);
     // One splash image faded in, held and faded out: four seconds, not skippable.
-    static int ShowSplash(const ImagePtr& image);
+    // `afterFirstFrame`, when given, runs once after the splash's first frame.
+    static int ShowSplash(const ImagePtr& image, std::function<void()>* afterFirstFrame = nullptr);
     // The splashes are shown once, at start: their pictures go afterwards.
     static void ReleaseSplashes();
     // Opens "play.url" and asks for the program to end with exit code 0; the

@@ -189,12 +189,15 @@ int main(int argc, char** argv) {
         std::printf("bench_memory: skipped, no display\n");
         return 0;
     }
-    ResManager->PrepareLoaded();
     LoadUserList();
-    ResManager->LoadScope("ZAR");
+    ResManager->LoadEntry("IMAGE_ZAR_SPLASH2");
+    IMAGE_ZAR_SPLASH2 = ResManager->GetImage("IMAGE_ZAR_SPLASH2");
+    ShowSplashFrames(IMAGE_ZAR_SPLASH2, 1);
+    ResManager->PrepareLoaded();
+    ResManager->LoadRestOfScope("ZAR");
     FetchZarGroup();
     ReturnFreedMemory();
-    ShowSplashFrames(IMAGE_ZAR_SPLASH2, 30);
+    ShowSplashFrames(IMAGE_ZAR_SPLASH2, 29);
     Report("splash");
 
     TApp::ReleaseSplashes();

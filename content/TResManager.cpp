@@ -205,13 +205,28 @@ void TResManager::ResAddData(const std::string& file, const std::string& name, c
     Resources.push_back(res);
 }
 
-void TResManager::LoadScope(const std::string& scope) {
+void TResManager::LoadScope(const std::string& scope) { LoadScopeEntries(scope, false); }
+
+void TResManager::LoadRestOfScope(const std::string& scope) { LoadScopeEntries(scope, true); }
+
+bool TResManager::LoadEntry(const std::string& name) {
+    const std::string n = LowerAscii(name);
+    for (const ResPtr& r : Resources)
+        if (r->name == n) {
+            r->Load();
+            PrepareEntry(*r);
+            return true;
+        }
+    return false;
+}
+
+void TResManager::LoadScopeEntries(const std::string& scope, bool skipLoaded) {
     const std::string s = LowerAscii(scope);
     const float step = 100.0f / static_cast<float>(LoadingMax);
     // Index loop: a progress callback may not add entries, but stay safe if it does.
     for (size_t i = 0; i < Resources.size(); ++i) {
         ResPtr r = Resources[i];
-        if (r->Scope != s) continue;
+        if (r->Scope != s || (skipLoaded && r->data)) continue;
         LoadingPos += step;
         if (DrawLoading) DrawLoading(LoadingPos);
         r->Load();

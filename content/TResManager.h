@@ -95,6 +95,12 @@ public:
     void LoadingPanelAddScope(const std::string& scope);
     void ResAddData(const std::string& file, const std::string& name, const ResPtr& res, const std::string& scope);
     void LoadScope(const std::string& scope);
+    // Loads what of `scope` is not loaded yet, leaving loaded entries as they
+    // are: for a scope one entry of which was wanted first (LoadEntry).
+    void LoadRestOfScope(const std::string& scope);
+    // Loads and prepares the entry named `name` alone, whatever its scope;
+    // false when no entry has that name.
+    bool LoadEntry(const std::string& name);
     void UnLoadScope(const std::string& scope);
     // Puts the pictures of every loaded entry on the GPU (see PrepareImage):
     // for what was loaded before the display opened. Entries loaded while it
@@ -121,6 +127,7 @@ public:
 private:
     const TRes* FindLoaded(const std::string& lowerName) const;
     static void PrepareEntry(const TRes& entry);
+    void LoadScopeEntries(const std::string& scope, bool skipLoaded);
 };
 
 // The one resource manager of the program.

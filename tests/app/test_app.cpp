@@ -145,6 +145,23 @@ TEST(Splash, FadesInHoldsAndFadesOutOverFourSeconds) {
     CloseDisplay();
 }
 
+// Start-up's remaining work waits for the first splash frame: it runs once,
+// right after that frame, and is then gone.
+TEST(Splash, WorkGivenForAfterTheFirstFrameRunsOnceAfterIt) {
+    if (!OpenDisplay(800, 600, 0, 85)) GTEST_SKIP() << "no display";
+    SetVirtualResolution(800, 600);
+    auto image = CreateImage(8, 8, 1, 0);
+    UseDrivenClock(1000);
+    std::vector<int32_t> ranAt;
+    std::function<void()> work = [&] { ranAt.push_back(ClockMs()); };
+    TApp::ShowSplash(image, &work);
+    ASSERT_EQ(ranAt.size(), 1u);
+    EXPECT_EQ(ranAt[0], 1000) << "after the first frame, before the clock moved on to the second";
+    EXPECT_FALSE(work) << "cleared, so start-up does not run it again";
+    UseRealClock();
+    CloseDisplay();
+}
+
 // A player cannot skip a splash, but a quit already asked for (the start-up
 // timing's, a fatal error's) ends it before another frame is drawn.
 TEST(Splash, AQuitAskedForEndsItWithoutAFrame) {

@@ -110,6 +110,33 @@ TEST_F(ResManagerTest, ProgressCallbackCoversCountedScopes) {
     for (size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], 2.5f * static_cast<float>(i + 1), 1e-3f) << i;
 }
 
+// One entry can be wanted before the rest of its scope: loading the rest then
+// leaves it as it was and loads only what is missing.
+TEST_F(ResManagerTest, OneEntryFirstThenTheRestOfItsScope) {
+    WriteSolid("first.png", 4, 4);
+    WriteSolid("second.png", 6, 6);
+    WriteSolid("elsewhere.png", 2, 2);
+    Declare(R"(<res><resources id="Zar"><image id="FIRST" path="first.png"/><image id="SECOND" path="second.png"/>
+               </resources><resources id="other"><image id="ELSEWHERE" path="elsewhere.png"/></resources></res>)");
+    EXPECT_FALSE(ResManager->LoadEntry("no_such_entry"));
+    ASSERT_TRUE(ResManager->LoadEntry("First"));
+    const ImagePtr first = ResManager->GetImage("first");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->width, 4);
+    const auto loaded = [](const char* id) {
+        for (const ResPtr& r : ResManager->Resources)
+            if (r->name == id) return r->data != nullptr;
+        return false;
+    };
+    EXPECT_FALSE(loaded("second")) << "only the entry asked for";
+    ResManager->ResetLoadingPanel();
+    ResManager->LoadRestOfScope("ZAR");
+    EXPECT_TRUE(loaded("second"));
+    EXPECT_FALSE(loaded("elsewhere")) << "another scope";
+    EXPECT_EQ(ResManager->GetImage("first"), first) << "what was loaded is kept, not read again";
+    EXPECT_TRUE(folder_.fatal.empty());
+}
+
 TEST_F(ResManagerTest, DuplicateDeclarations) {
     WriteSolid("a.png", 4, 4);
     WriteSolid("b.png", 6, 6);
