@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 namespace media_detail {
 namespace {
@@ -26,28 +27,33 @@ void main() {
 }
 )";
 
-// Textures and vertex colours are premultiplied. Mode 0 blends, mode 1 is the
-// alpha-tested opaque write, mode 2 replaces the destination outright.
-const char* kFragmentShader = R"(#version 330 core
+// Textures and vertex colours are premultiplied. One program per way of
+// writing: MODE 0 blends, MODE 1 is the alpha-tested opaque write, MODE 2
+// replaces the destination outright. A software rasteriser runs every branch
+// of a shader for every pixel, so each program holds only its own.
+const char* kFragmentShaderBody = R"(
 in vec2 v_uv;
 in vec4 v_colour;
 uniform sampler2D u_texture;
-uniform int u_mode;
 out vec4 o_colour;
 void main() {
     vec4 texel = texture(u_texture, v_uv);
     if (v_uv.x < -1.0) texel = vec4(1.0);
     vec4 c = texel * v_colour;
-    if (u_mode == 1) {
-        if (c.a < 0.5) discard;
-        o_colour = vec4(c.rgb / c.a, 1.0);
-    } else if (u_mode == 2) {
-        o_colour = c.a > 0.0 ? vec4(c.rgb / c.a, c.a) : vec4(0.0);
-    } else {
-        o_colour = c;
-    }
+#if MODE == 1
+    if (c.a < 0.5) discard;
+    o_colour = vec4(c.rgb / c.a, 1.0);
+#elif MODE == 2
+    o_colour = c.a > 0.0 ? vec4(c.rgb / c.a, c.a) : vec4(0.0);
+#else
+    o_colour = c;
+#endif
 }
 )";
+
+std::string FragmentShader(int mode) {
+    return "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" + kFragmentShaderBody;
+}
 
 GLuint Compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -129,33 +135,51 @@ int64_t ThreadCpuNanos() {
 
 TextureSlot::~TextureSlot() { TheRenderer().Release(*this); }
 
+GLuint Renderer::Link(GLuint vs, int mode) {
+    const std::string source = FragmentShader(mode);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, source.c_str());
+    if (!fs) return 0;
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+    return program;
+}
+
+void Renderer::DeletePrograms() {
+    for (Program& p : programs_) {
+        if (p.id) glDeleteProgram(p.id);
+        p = Program{};
+    }
+}
+
 bool Renderer::Start(int virtualW, int virtualH) {
     ++generation_;
     GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
+    if (!vs) return false;
+    for (int mode = 0; mode < kPrograms; ++mode) {
+        Program& p = programs_[mode];
+        p.id = Link(vs, mode);
+        if (!p.id) {
+            glDeleteShader(vs);
+            DeletePrograms();
+            return false;
+        }
+        p.guard = glGetUniformLocation(p.id, "u_guard");
+        p.span = glGetUniformLocation(p.id, "u_span");
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
     glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        glDeleteProgram(program_);
-        program_ = 0;
-        return false;
-    }
-    glUseProgram(program_);
-    uniformMode_ = glGetUniformLocation(program_, "u_mode");
-    uniformGuard_ = glGetUniformLocation(program_, "u_guard");
-    uniformSpan_ = glGetUniformLocation(program_, "u_span");
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    glUseProgram(programs_[0].id);
+    appliedProgram_ = 0;
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -245,8 +269,8 @@ void Renderer::Stop() {
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
-    program_ = vao_ = vbo_ = indexBuffer_ = whiteTexture_ = 0;
+    DeletePrograms();
+    vao_ = vbo_ = indexBuffer_ = whiteTexture_ = 0;
     samplers_[0] = samplers_[1] = 0;
     batchTexture_ = boundTexture_ = 0;
     ready_ = false;
@@ -289,9 +313,13 @@ void Renderer::ApplyViewport() {
     glViewport(boxX_ - guardX, drawableH_ - boxY_ - boxH_ - guardY, boxW_ + 2 * guardX, boxH_ + 2 * guardY);
     const float designGuardX = guarded ? static_cast<float>(virtualW_) : 0.0f;
     const float designGuardY = guarded ? static_cast<float>(virtualH_) : 0.0f;
-    glUniform2f(uniformGuard_, designGuardX, designGuardY);
-    glUniform2f(uniformSpan_, static_cast<float>(virtualW_) + 2 * designGuardX,
-                static_cast<float>(virtualH_) + 2 * designGuardY);
+    for (const Program& p : programs_) {
+        glUseProgram(p.id);
+        glUniform2f(p.guard, designGuardX, designGuardY);
+        glUniform2f(p.span, static_cast<float>(virtualW_) + 2 * designGuardX,
+                    static_cast<float>(virtualH_) + 2 * designGuardY);
+    }
+    glUseProgram(programs_[appliedProgram_].id);
 }
 
 void Renderer::GetLetterbox(int& x, int& yTop, int& w, int& h) const {
@@ -326,30 +354,32 @@ void Renderer::Flush() {
         boundSampler_ = sampler;
     }
     if (appliedBlend_ != batchBlend_) {
+        int program = 0;
         switch (batchBlend_) {
         case 1:  // MASK: alpha-tested, opaque
             glDisable(GL_BLEND);
-            glUniform1i(uniformMode_, 1);
+            program = 1;
             break;
         case 3:  // ALPHA
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glUniform1i(uniformMode_, 0);
             break;
         case 4:  // LIGHT: source × alpha added
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE);
-            glUniform1i(uniformMode_, 0);
             break;
         case 5:  // SHADE: multiply; transparent texels leave the destination alone
             glEnable(GL_BLEND);
             glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
-            glUniform1i(uniformMode_, 0);
             break;
         default:  // SOLID
             glDisable(GL_BLEND);
-            glUniform1i(uniformMode_, 2);
+            program = 2;
             break;
+        }
+        if (program != appliedProgram_) {
+            glUseProgram(programs_[program].id);
+            appliedProgram_ = program;
         }
         appliedBlend_ = batchBlend_;
     }

@@ -189,6 +189,9 @@ private:
     void ApplyViewport();
     void DeleteDeferred();
     void DeleteFences();
+    // A program of the vertex shader `vs` and the fragment shader for `mode`.
+    uint32_t Link(uint32_t vs, int mode);
+    void DeletePrograms();
     // Moves the vertex writing on to the other half of the GL buffer.
     void TurnToTheOtherHalf();
 
@@ -225,8 +228,15 @@ private:
     int64_t halfWrittenInFrame_[2] = {kNeverWritten, kNeverWritten};
 
     // GL objects and the GL state last set, to skip redundant calls.
-    uint32_t program_ = 0, vao_ = 0, vbo_ = 0, indexBuffer_ = 0, samplers_[2] = {0, 0}, whiteTexture_ = 0;
-    int uniformMode_ = -1, uniformGuard_ = -1, uniformSpan_ = -1;
+    // The shader programs, one per way of writing a pixel, and their uniforms.
+    struct Program {
+        uint32_t id = 0;
+        int guard = -1, span = -1;
+    };
+    static constexpr int kPrograms = 3;
+    Program programs_[kPrograms];
+    int appliedProgram_ = 0;
+    uint32_t vao_ = 0, vbo_ = 0, indexBuffer_ = 0, samplers_[2] = {0, 0}, whiteTexture_ = 0;
     int maxViewportW_ = 0, maxViewportH_ = 0;
     uint32_t boundTexture_ = 0;
     int boundSampler_ = -1, appliedBlend_ = -1;
