@@ -97,14 +97,27 @@ inline bool TransparentIsNoOp(int blend) { return blend != SOLIDBLEND; }
 // without blending: the result is the same and the rasteriser never reads
 // the destination. Smaller ones stay in the open batch.
 constexpr float kUnblendedMinArea = 128 * 128;
+// The same for pictures drawn texel for pixel, which are sampled unfiltered.
+constexpr float kUnfilteredMinArea = 128 * 128;
 
 // The quad from (left, top) to (right, bottom) relative to the handle,
 // through the matrix, placed at (x, y) plus the origin. `whole` says the quad
 // shows the whole picture, so its transparent border can be left out.
+bool IsWhole(float v) { return v == std::floor(v); }
+
 void TransformedQuad(const TextureRef& tex, bool filtered, float left, float top, float right, float bottom,
                      float x, float y, float ix, float iy, float jx, float jy, bool whole = false) {
     auto& renderer = TheRenderer();
     const DrawState& s = S();
+    // A picture drawn texel for pixel — unturned, unscaled, at a whole pixel —
+    // looks the same unfiltered, and a software rasteriser samples it at a
+    // fraction of the cost: the large layers of the screens are drawn so in a
+    // window of the design size. Small ones stay in the open batch.
+    if (filtered && ix == 1 && iy == 0 && jx == 0 && jy == 1 && tex.texelsW * tex.texelsH >= kUnfilteredMinArea &&
+        right - left == tex.texelsW &&
+        bottom - top == tex.texelsH && IsWhole(x + s.originX + left) && IsWhole(y + s.originY + top) &&
+        renderer.UnitIsPixel())
+        filtered = false;
     const int blend = renderer.Blend();
     const uint32_t colour = Colour();
     const uint32_t alpha = colour >> 24;

@@ -48,6 +48,8 @@ struct TextureRef {
     // The part of the picture that holds visible texels, as fractions of its
     // width and height.
     float visLeft = 0, visTop = 0, visRight = 1, visBottom = 1;
+    // The picture's size in texels.
+    float texelsW = 0, texelsH = 0;
 };
 
 struct FrameStats {
@@ -70,6 +72,9 @@ public:
     // Drops every GL object (the context is about to go) and invalidates slots.
     void Stop();
     bool Ready() const { return ready_; }
+    // Whether a design unit is exactly one window pixel (a window of the
+    // design size).
+    bool UnitIsPixel() const { return boxW_ == virtualW_ && boxH_ == virtualH_; }
     uint64_t Generation() const { return generation_; }
 
     // Window (drawable) size and design size: recomputes the letterbox.
@@ -101,6 +106,8 @@ public:
         ref.u1 = ref.u0 + picture.Width() * slot->invW;
         ref.v1 = ref.v0 + picture.Height() * slot->invH;
         ref.opaque = slot->opaque;
+        ref.texelsW = static_cast<float>(picture.Width());
+        ref.texelsH = static_cast<float>(picture.Height());
         VisibleFractions(*slot, picture, ref);
         return true;
     }

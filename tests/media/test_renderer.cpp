@@ -352,6 +352,30 @@ TEST_F(Renderer, FilteredFlagBlendsNeighboursWhenScaledUp) {
     }
 }
 
+// A large filtered picture drawn texel for pixel may be sampled unfiltered,
+// which looks the same; between whole pixels it must still be filtered.
+TEST_F(Renderer, AFilteredPictureBetweenWholePixelsIsStillFiltered) {
+    // 200×200: black columns left of x 100, white from it on.
+    auto picture = std::make_shared<TPicture>(200, 200, true);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) picture->WritePixel(x, y, x < 100 ? 0xFF000000u : 0xFFFFFFFFu);
+    const ImagePtr image = ImageFromPicture(picture, TImage::FILTERED);
+    struct Case {
+        const char* name;
+        float x;
+        int seam;  // the red channel expected at window x 200, where the seam falls
+    } cases[] = {{"at a whole pixel", 100, 255}, {"half a pixel on", 100.5f, 128}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillBackground();
+        DrawImage(image, c.x, 100);
+        PicturePtr frame = GrabFrame();
+        EXPECT_NEAR(Channel(frame->ReadPixel(200, 150), 16), c.seam, 2);
+        EXPECT_NEAR(Channel(frame->ReadPixel(150, 150), 16), 0, 2);
+        EXPECT_NEAR(Channel(frame->ReadPixel(250, 150), 16), 255, 2);
+    }
+}
+
 // ---- Shapes ----------------------------------------------------------------------
 
 TEST_F(Renderer, PolygonFillsItsConvexOutlineRelativeToTheOrigin) {
