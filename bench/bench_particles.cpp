@@ -84,6 +84,26 @@ void BM_Particles2000UpdateDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_Particles2000UpdateDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The frame around the particles alone: the window cleared, nothing drawn,
+// presented. What the two figures above spend beyond it is the particles' own.
+void BM_EmptyFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!DisplayIsOpen() && !OpenDisplay(800, 600, 0, 85)) {
+        state.SkipWithError("no display");
+        return;
+    }
+    double cpuMs = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuMs();
+        Flip(0);
+        cpuMs += ThreadCpuMs() - start;
+        ++frames;
+    }
+    state.counters["cpu_ms"] = cpuMs / static_cast<double>(std::max<int64_t>(frames, 1));
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+
 // The same without drawing: generation, motion and expiry alone.
 void BM_Particles2000Update(benchmark::State& state) {
     UseDrivenClock(1000);
