@@ -38,6 +38,22 @@ void TEmitter::Restart(float nx, float ny, EffectPtr effect, int drawUnder) {
     ScaleMult = AlphaMult = 1;
 }
 
+namespace {
+
+// Particles are allocated one by one, and updating or drawing one reads fields
+// spread over all of its cache lines; with a full pool, and the GL driver's
+// work in between, the lines are no longer in the nearest caches when a pass
+// comes back to them, so each pass asks for a particle's lines a few
+// particles ahead.
+constexpr size_t kPrefetchAhead = 4;
+
+void Prefetch(const TParticle& particle) {
+    const char* bytes = reinterpret_cast<const char*>(&particle);
+    for (size_t offset = 0; offset < sizeof(TParticle); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
+}  // namespace
+
 void TEmitter::Update(float dt) {
     const TEffect* cfg = Config.get();
     if (cfg && cfg->ZigZag) {
@@ -76,6 +92,7 @@ void TEmitter::Update(float dt) {
     // slots move past the live range and wait there for reuse.
     size_t w = 0;
     for (size_t i = 0; i < live_; ++i) {
+        if (i + kPrefetchAhead < live_) Prefetch(*pool_[i + kPrefetchAhead]);
         TParticle& p = *pool_[i];
         p.Update(dt);
         bool keep = true;
@@ -158,20 +175,6 @@ void TEmitter::Spawn() {
     ++live_;
 }
 
-namespace {
-
-// Particles are allocated one by one, and drawing one reads fields spread over
-// all of its cache lines; with a full pool the lines are no longer in the
-// nearest caches by the time the drawing pass comes back to them, so the
-// pass asks for a particle's lines a few particles ahead.
-constexpr size_t kDrawPrefetch = 4;
-
-void Prefetch(const TParticle& particle) {
-    const char* bytes = reinterpret_cast<const char*>(&particle);
-    for (size_t offset = 0; offset < sizeof(TParticle); offset += 64) __builtin_prefetch(bytes + offset);
-}
-
-}  // namespace
 
 void TEmitter::Draw() {
     PushDrawState();
@@ -187,7 +190,7 @@ void TEmitter::Draw() {
     }
     const int blend = Config ? Config->Blend : ALPHABLEND;
     for (size_t i = 0; i < live_; ++i) {
-        if (i + kDrawPrefetch < live_) Prefetch(*pool_[i + kDrawPrefetch]);
+        if (i + kPrefetchAhead < live_) Prefetch(*pool_[i + kPrefetchAhead]);
         TParticle& p = *pool_[i];
         if (p.ToDraw) {
             if (GetBlend() != blend) SetBlend(blend);

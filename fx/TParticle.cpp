@@ -52,8 +52,13 @@ void TParticle::Update(float dt) {
     }
     x += SpeedX * dt;
     y += SpeedY * dt;
-    const float dirX = SinDeg(Dir) * Speed * dt;
-    const float dirY = CosDeg(Dir) * Speed * dt;
+    if (!(Dir == dirOf_)) {
+        dirSin_ = SinDeg(Dir);
+        dirCos_ = CosDeg(Dir);
+        dirOf_ = Dir;
+    }
+    const float dirX = dirSin_ * Speed * dt;
+    const float dirY = dirCos_ * Speed * dt;
     x += dirX;
     y += dirY;
     angle += angleSpeed * dt;

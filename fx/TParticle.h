@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -64,4 +65,8 @@ public:
 
 private:
     std::unique_ptr<TEmitter> childStore;
+    // Dir rarely changes after spawning; its sine and cosine are kept with the
+    // direction they belong to and worked out again only when it moves.
+    float dirOf_ = std::numeric_limits<float>::quiet_NaN();
+    float dirSin_ = 0, dirCos_ = 1;
 };

@@ -304,6 +304,14 @@ TEST_F(FxTest, MotionGravityAndSinusoid) {
     EXPECT_FLOAT_EQ(p.SpeedY, 1);
     p.Update(1);
     EXPECT_NEAR(p.y, 1, 1e-4);
+    // Turned in flight, it goes the new way from the next step.
+    p.GravitationY = 0;
+    p.SpeedX = p.SpeedY = 0;
+    p.Dir = 0;  // along +y
+    const float x0 = p.x, y0 = p.y;
+    p.Update(3);
+    EXPECT_NEAR(p.x, x0, 1e-4);
+    EXPECT_NEAR(p.y, y0 + 3, 1e-4);
 
     TParticle s;
     s.Trajectory = TEmitter::SINUSOID;
