@@ -16,7 +16,7 @@ namespace {
 void BM_SleepHiccups(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     double worstMs = 0, totalMs = 0;
-    int64_t overTen = 0, waits = 0;
+    int64_t overTen = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -24,7 +24,6 @@ void BM_SleepHiccups(benchmark::State& state) {
         worstMs = std::max(worstMs, ms);
         totalMs += ms;
         overTen += ms > 10 ? 1 : 0;
-        ++waits;
     }
     state.counters["worst_wait_ms"] = worstMs;
     state.counters["waits_over_10ms"] = static_cast<double>(overTen);

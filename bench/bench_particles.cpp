@@ -47,13 +47,18 @@ double ThreadCpuMs() {
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
+// The benchmarks' one display, off screen unless the caller chose a driver;
+// false (and the benchmark skipped) when none can be opened.
+bool EnsureDisplay(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (DisplayIsOpen() || OpenDisplay(800, 600, 0, 85)) return true;
+    state.SkipWithError("no display");
+    return false;
+}
+
 // One frame of a busy screen: 2,000 live particles updated and drawn.
 void BM_Particles2000UpdateDraw(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!DisplayIsOpen() && !OpenDisplay(800, 600, 0, 85)) {
-        state.SkipWithError("no display");
-        return;
-    }
+    if (!EnsureDisplay(state)) return;
     UseDrivenClock(1000);
     SeedRandom(1);
     ImagePtr spark = SparkImage();
@@ -87,11 +92,7 @@ BENCHMARK(BM_Particles2000UpdateDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 // The frame around the particles alone: the window cleared, nothing drawn,
 // presented. What the two figures above spend beyond it is the particles' own.
 void BM_EmptyFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!DisplayIsOpen() && !OpenDisplay(800, 600, 0, 85)) {
-        state.SkipWithError("no display");
-        return;
-    }
+    if (!EnsureDisplay(state)) return;
     double cpuMs = 0;
     int64_t frames = 0;
     for (auto _ : state) {

@@ -175,7 +175,6 @@ void TEmitter::Spawn() {
     ++live_;
 }
 
-
 void TEmitter::Draw() {
     PushDrawState();
     const int remembered = GetBlend();
