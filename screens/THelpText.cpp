@@ -1,5 +1,7 @@
 #include "screens/THelpText.h"
 
+#include <algorithm>
+
 #include "content/ResourceCatalogue.h"
 #include "gui/DrawWrappedText.h"
 #include "media/Graphics.h"
@@ -31,12 +33,27 @@ void THelpText::Update(float dt) {
     }
 }
 
+int THelpText::TextTop() {
+    SetFont(FONT_HELP_B);
+    // Measured once per text: the line is drawn every frame of the menu.
+    if (text != measuredText_ || FONT_HELP_B.get() != measuredFont_) {
+        const int height = DrawWrappedText(0, 0, text, _width, 1, 0);
+        // A longer text (a translation, or a long hint) is centred on the
+        // parchment instead, so its last line is not cut by the stones below.
+        const int centred = (PLATE_TOP + PLATE_BOTTOM - height) / 2;
+        measuredTop_ = std::max(PLATE_TOP, std::min(TEXT_TOP, centred));
+        measuredText_ = text;
+        measuredFont_ = FONT_HELP_B.get();
+    }
+    return measuredTop_;
+}
+
 void THelpText::Draw() {
     if (text.empty()) return;
-    SetFont(FONT_HELP_B);
+    const int top = TextTop();
     SetAlpha(alpha);
     SetColor(0, 0, 0);
-    DrawWrappedText(0, 50, text, _width, 1, 1);
+    DrawWrappedText(0, static_cast<float>(top), text, _width, 1, 1);
     SetColor(255, 255, 255);
     SetAlpha(1);
 }

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -321,6 +322,36 @@ TEST_F(MainMenuTest, TheFrameNamesThePlayer) {
     std::string said;
     for (const auto& d : font->drawn) said += d.text;
     EXPECT_NE(said.find("Player: Ann"), std::string::npos) << said;
+}
+
+TEST_F(MainMenuTest, AHelpLineStaysOnItsParchmentHoweverManyLinesItTakes) {
+    // The probe font's words "aaaa " are 45 pixels wide: four to a line of 187.
+    struct Case {
+        const char* label;
+        int words, lines;
+    };
+    for (const Case& c : {Case{"one line", 3, 1}, Case{"two lines", 7, 2}, Case{"three lines", 11, 3},
+                          Case{"four lines", 15, 4}}) {
+        SCOPED_TRACE(c.label);
+        THelpText help;
+        help.Resize(310, 290, 187, 300);
+        for (int w = 0; w < c.words; ++w) help.text += std::string(w ? " " : "") + "aaaa";
+        help.alpha = 1;
+        font->drawn.clear();
+        help.Draw();
+        ASSERT_FALSE(font->drawn.empty());
+        float top = font->drawn.front().y, bottom = top;
+        for (const auto& d : font->drawn) {
+            top = std::min(top, d.y);
+            bottom = std::max(bottom, d.y + static_cast<float>(font->Height));
+        }
+        EXPECT_EQ((bottom - top) / static_cast<float>(font->Height), c.lines);
+        if (c.lines <= 2) {
+            EXPECT_EQ(top, THelpText::TEXT_TOP) << "short lines keep their place";
+        }
+        EXPECT_GE(top, THelpText::PLATE_TOP);
+        EXPECT_LE(bottom, THelpText::PLATE_BOTTOM) << "the last line is not cut by the stones below";
+    }
 }
 
 }  // namespace
