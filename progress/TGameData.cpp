@@ -12,6 +12,15 @@ int TGameData::GetLevelStars(int level) const {
     return Stars[level - 1];
 }
 
+bool TGameData::IsFresh() const {
+    const auto zero = [](const std::array<int32_t, ENTRIES>& values) {
+        for (int32_t v : values)
+            if (v != 0) return false;
+        return true;
+    };
+    return CurrentLevel <= 1 && Prizes.empty() && zero(Scores) && zero(Stars);
+}
+
 int TGameData::SetIfNotLower(std::array<int32_t, ENTRIES>& values, int level, int value) {
     if (!InArrays(level) || values[level - 1] > value) return 0;
     values[level - 1] = value;

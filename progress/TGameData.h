@@ -36,6 +36,8 @@ class TGameData : public TStdIO {
     int GetLevelStars(int level) const;
 
     bool HasPrize(const std::string& className) const;
+    // Nothing played yet: only the first level open, no score, star or prize.
+    bool IsFresh() const;
 
     void Save(TStream& stream) const;
     // Reads a block over this one: CurrentLevel, the prizes, then the first L

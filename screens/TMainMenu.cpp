@@ -31,8 +31,17 @@ constexpr int SCREEN_W = 800;
 const char* const WEBSITE_SHORTCUT = "website.url";
 // Texts of the table the menu shows.
 constexpr int TEXT_OPTIONS = 1, TEXT_SCORES = 2, TEXT_HELP = 3, TEXT_QUIT = 4, TEXT_MODE1 = 5, TEXT_FREEPLAY = 6;
-constexpr int TEXT_PLAYER = 20, TEXT_NOT_YOU = 21, TEXT_CHANGE_PLAYER = 22;
+constexpr int TEXT_PLAYER = 20, TEXT_NOT_YOU = 21, TEXT_CHANGE_PLAYER = 22, TEXT_NEW_PLAYER = 23;
 constexpr int TEXT_WELCOME = 56, TEXT_QUIT_YES = 60, TEXT_QUIT_NO = 61, TEXT_QUIT_QUESTION = 62;
+
+// "Welcome back" only for a player who has been here before: one who has not
+// played yet (a name typed a moment ago) is simply welcomed. A text table
+// without the newcomer's line greets everyone the same way.
+std::string Greeting(const TUser& user) {
+    const std::string newcomer = ScreenText(TEXT_NEW_PLAYER);
+    if (user.GameData && user.GameData->IsFresh() && !newcomer.empty()) return newcomer;
+    return ScreenText(TEXT_PLAYER);
+}
 
 int HalfWidth(const ImagePtr& image) { return image ? image->width / 2 : 0; }
 
@@ -208,7 +217,7 @@ void TMainMenu::Draw() {
     DrawAt(IMAGE_MENU_LOGO, logoX, IMAGE_LOGO_Y);
     if (CurrentUser) {
         SetFont(FONT_HELP);
-        DrawWrappedText(255, IMAGE_FRAME_Y + 310, ScreenText(TEXT_PLAYER) + " " + CurrentUser->name, 300, 1, 1);
+        DrawWrappedText(255, IMAGE_FRAME_Y + 310, Greeting(*CurrentUser) + " " + CurrentUser->name, 300, 1, 1);
         DrawWrappedText(300, IMAGE_FRAME_Y + 330, ScreenText(TEXT_NOT_YOU), 200, 1, 1);
     }
     MenuMusicFollowsFocus();

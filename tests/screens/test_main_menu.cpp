@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -322,6 +323,41 @@ TEST_F(MainMenuTest, TheFrameNamesThePlayer) {
     std::string said;
     for (const auto& d : font->drawn) said += d.text;
     EXPECT_NE(said.find("Player: Ann"), std::string::npos) << said;
+}
+
+TEST_F(MainMenuTest, ANewPlayerIsWelcomedAndAReturningOneWelcomedBack) {
+    struct Case {
+        const char* label;
+        std::function<void(TGameData&)> played;
+        bool newcomerLine;
+        const char* greeting;
+    };
+    const Case cases[] = {
+        {"nothing played", [](TGameData&) {}, true, "Welcome, Ann"},
+        {"a second level open", [](TGameData& g) { g.CurrentLevel = 2; }, true, "Welcome back, Ann"},
+        {"a score on the first level", [](TGameData& g) { g.SetHiScore(1, 1200); }, true, "Welcome back, Ann"},
+        {"a star on the first level", [](TGameData& g) { g.SetLevelStars(1, 1); }, true, "Welcome back, Ann"},
+        {"a prize", [](TGameData& g) { g.Prizes.push_back("TPrize1"); }, true, "Welcome back, Ann"},
+        {"a text table without the newcomer's line", [](TGameData&) {}, false, "Welcome back, Ann"},
+    };
+    TextTable[20] = "Welcome back,";
+    WithProfile("Ann");
+    Open();
+    Settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TextTable[23] = c.newcomerLine ? "Welcome," : "";
+        CurrentUser->GameData = std::make_shared<TGameData>();
+        c.played(*CurrentUser->GameData);
+        font->drawn.clear();
+        Shot();
+        std::string said;
+        for (const auto& d : font->drawn) said += d.text;
+        EXPECT_NE(said.find(c.greeting), std::string::npos) << said;
+        if (std::string(c.greeting) == "Welcome, Ann") {
+            EXPECT_EQ(said.find("back"), std::string::npos) << said;
+        }
+    }
 }
 
 TEST_F(MainMenuTest, AHelpLineStaysOnItsParchmentHoweverManyLinesItTakes) {

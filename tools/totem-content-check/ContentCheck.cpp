@@ -128,8 +128,9 @@ struct ProgramTexts {
 };
 
 const ProgramTexts kProgramTexts[] = {
-    {1, 5, "the main menu's hover help"},
+    {1, 6, "the main menu's hover help"},
     {20, 21, "the main menu's greeting"},
+    {23, 23, "the main menu's greeting for a new player"},
     {22, 22, "the main menu's player link"},
     {56, 56, "the main menu's default help line"},
     {60, 61, "the yes/no buttons"},
