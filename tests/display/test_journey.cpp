@@ -357,7 +357,7 @@ TEST_F(Journey, FreePlayPlaysAPlayersOwnSongAndLeadsBackToTheList) {
     ASSERT_GT(d->ButtonShows(list, "window_free_play", "play"), kShown) << kept;
     // The list's area, seven rows of 34 pixels: the songs' names are written
     // on the first two rows, the rest are bare; the selected first row is lit.
-    const int listX = 72, listY = 118, listW = 656, row = 34;
+    const int listX = 72, listY = 118, row = 34;
     int written[3] = {};
     for (int r = 0; r < 3; ++r)
         for (int y = listY + r * row + 6; y < listY + (r + 1) * row - 6; ++y)
