@@ -23,6 +23,7 @@
 #include "media/Clock.h"
 #include "media/Graphics.h"
 #include "media/System.h"
+#include "support/ToolTest.h"
 
 namespace {
 
@@ -234,7 +235,7 @@ TEST(Shutdown, CloseRequestEndsTheLoopWithCodeZero) {
 
 TEST(Startup, MissingPlayShortcutEndsWithTheCorruptFilesMessage) {
     SetNotifyBoxesEnabled(false);
-    auto dir = std::filesystem::temp_directory_path() / "totem_no_shortcut";
+    const auto dir = TestTempPath("totem_no_shortcut");
     std::filesystem::create_directories(dir);
     // Resource descriptions without a file to load: only the shortcut is missing.
     std::ofstream(dir / "res.xml", std::ios::trunc) << "<res><resources id=\"Init\"/></res>";

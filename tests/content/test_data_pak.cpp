@@ -10,6 +10,7 @@
 #include "content/PakFormat.h"
 #include "content/PakWriter.h"
 #include "media/TStream.h"
+#include "support/ToolTest.h"
 
 namespace fs = std::filesystem;
 
@@ -48,9 +49,7 @@ class DataPak : public testing::Test {
 protected:
     void SetUp() override {
         previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("totem_pak_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = TestTempPath("totem_pak");
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "media");
         fs::current_path(dir_);

@@ -38,6 +38,7 @@
 #include "media/Clock.h"
 #include "media/Input.h"
 #include "media/OggEncoder.h"
+#include "support/ToolTest.h"
 
 namespace highway_test {
 
@@ -115,9 +116,7 @@ protected:
         ClearGameplayEvents();
         ResetInput();
 
-        songs = std::filesystem::temp_directory_path() /
-                ("totem_ruletests_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        songs = TestTempPath("totem_ruletests");
         std::filesystem::remove_all(songs);
         std::filesystem::create_directories(songs);
         TGryph::SongsFolder = songs.string() + "/";

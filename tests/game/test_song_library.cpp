@@ -11,6 +11,7 @@
 #include "game/TMidiFile.h"
 #include "game/Utf8Text.h"
 #include "media/TStream.h"
+#include "support/ToolTest.h"
 
 namespace fs = std::filesystem;
 using song_test::SongFiles;
@@ -20,8 +21,7 @@ namespace {
 class SongFolderTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("totem_songs_" + std::to_string(getpid()) + "_" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = TestTempPath("totem_songs");
         fs::remove_all(root_);
         fs::create_directories(root_);
     }

@@ -11,6 +11,7 @@
 #include "progress/ProgressGlobals.h"
 #include "progress/ProgressNotice.h"
 #include "progress/UserFile.h"
+#include "support/ToolTest.h"
 
 namespace progress_test {
 
@@ -30,9 +31,7 @@ inline void PutString(Bytes& b, const std::u16string& s) {
 class UserFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("totem-progress-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = TestTempPath("totem-progress");
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         savedPath_ = UserFilePath;

@@ -13,6 +13,7 @@
 #include "progress/THintWindow.h"
 #include "progress/TPrizeWidget.h"
 #include "progress/TPrizesControl.h"
+#include "support/ToolTest.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ using progress_test::ReadBytes;
 class LevelEndTest : public HighwayTest {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("totem-levelend-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = TestTempPath("totem-levelend");
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         savedPath_ = UserFilePath;

@@ -13,6 +13,7 @@
 #include "gui/TMessageBox.h"
 #include "progress/ProgressNotice.h"
 #include "progress/TUserOptions.h"
+#include "support/ToolTest.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ protected:
     void SetUp() override {
         LayoutTest::SetUp();
         if (IsSkipped()) return;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("totem-users-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = TestTempPath("totem-users");
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         savedPath_ = UserFilePath;

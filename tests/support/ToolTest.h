@@ -35,9 +35,15 @@ std::string Slurp(const std::filesystem::path& path);
 void Spit(const std::filesystem::path& path, const std::string& text);
 std::vector<std::string> Lines(const std::string& text);
 
-// A path in the temporary folder that no other test process uses: the name
-// is suffixed with the process id and the running test's name, so tests that
-// CTest runs side by side never share files.
+// A name for the temporary folder that no other test process uses: `prefix`
+// suffixed with the process id and the running test's name, so tests that
+// CTest runs side by side never share files. One path component, also for
+// parameterised tests.
+std::string TestTempName(const std::string& prefix);
+
+// TestTempPath(name) is the temporary folder's entry of that name. It is
+// removed (with all it holds) when the test that asked for it passes, and
+// kept when the test fails, for the files it wrote to be looked at.
 std::filesystem::path TestTempPath(const std::string& name);
 
 // A picture of a built game folder, read the way the game reads it: a loose
