@@ -353,6 +353,19 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   1,
                   "gui.xml: no button \"play\" in window \"window_storymenu\""},
+        BreakCase{"a whole-screen dialog with no room for its frame's mask or beads",
+                  [](GameSpec& g) {
+                      SetDecl(g, "Menu", "IMAGE_DIALOG_UP", "Menu",
+                              R"(<image id="IMAGE_DIALOG_UP" path="media/gfx/p.png" handley="28"/>)");
+                      Replace(g.gui, R"(size="800 558" pos="0 28")", R"(size="800 600" pos="0 0")");
+                  },
+                  2,
+                  "gui.xml: window \"window_levelcomplete\" puts its frame's top ornament off the screen (it needs 28 "
+                  "pixels above the frame, has 0)"},
+        BreakCase{"a centred dialog too tall for its frame's beads",
+                  [](GameSpec& g) { Replace(g.gui, R"(size="640 540")", R"(size="640 598")"); }, 1,
+                  "gui.xml: window \"window_help\" puts its frame's bottom ornament off the screen (it needs 4 "
+                  "pixels below the frame, has 1)"},
         BreakCase{"a window left out",
                   [](GameSpec& g) { Replace(g.gui, R"(<window id="window_help")", R"(<window id="help_window")"); }, 1,
                   "gui.xml: no window \"window_help\""},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -381,10 +382,42 @@ std::vector<DeclaredResource> ReadDeclarations(const XmlNode& root) {
             r.width = XmlAttrInt(child, "width", 0);
             r.height = XmlAttrInt(child, "height", 0);
             r.frames = XmlAttrInt(child, "frames", 0);
+            r.handleY = XmlAttrInt(child, "handley", 0);
             out.push_back(r);
         }
     }
     return out;
+}
+
+void CheckDialogFrames(const XmlNode& gui, const std::vector<DeclaredResource>& resources,
+                       std::vector<std::string>& problems) {
+    // How far each edge ornament reaches past its edge: the top one is drawn
+    // with its handle on the frame's top, the bottom one on the frame's bottom.
+    int above = 0, below = 0;
+    if (const DeclaredResource* up = FindGlobal(resources, "image_dialog_up")) above = std::max(0, up->handleY);
+    if (const DeclaredResource* down = FindGlobal(resources, "image_dialog_down")) {
+        const PicturePtr picture = ReadPicture(down->path);
+        if (picture) below = std::max(0, picture->Height() - down->handleY);
+    }
+    for (sdXMLnode* child = gui ? gui->firstchild : nullptr; child; child = child->NextNode) {
+        if (!GuiElementIs(child->Tag, "window")) continue;
+        double width = 0, height = 0, x = 0, y = 0;
+        std::istringstream size(Attr(child, "size")), pos(Attr(child, "pos"));
+        if (!(size >> width >> height)) continue;
+        if (!(pos >> x >> y)) x = y = -1;
+        const std::string id = Attr(child, "id");
+        if (id == "window_main_menu" || id == "window_storymenu" || id == "window_free_play") continue;
+        const double top = x == -1 && y == -1 ? 300 - std::floor(height / 2) : y;
+        const std::string window = "gui.xml: window \"" + id + "\"";
+        if (top - above < 0)
+            problems.push_back(window + " puts its frame's top ornament off the screen (it needs " +
+                               std::to_string(above) + " pixels above the frame, has " +
+                               std::to_string(static_cast<int>(top)) + ")");
+        if (top + height + below > 600)
+            problems.push_back(window + " puts its frame's bottom ornament off the screen (it needs " +
+                               std::to_string(below) + " pixels below the frame, has " +
+                               std::to_string(static_cast<int>(600 - top - height)) + ")");
+    }
 }
 
 bool IsFixedScope(const std::string& scope) { return LoadRank(LowerAscii(scope)) < 4; }
@@ -612,6 +645,7 @@ ContentCheckResult CheckGameFolder(const std::string& gameDir) {
     CheckGuiNames(gui, resources, texts, problems);
     result.guiNames = static_cast<int>(std::size(kRequiredGuiNames));
     CheckTexts(texts, gui, problems);
+    CheckDialogFrames(gui, resources, problems);
     result.texts = static_cast<int>(ProgramTextNumbers().size() + GuiTextNumbers(gui).size());
     if (levels) {
         CheckLevels(levels, resources, skins, problems);

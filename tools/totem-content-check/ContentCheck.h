@@ -22,6 +22,7 @@ struct DeclaredResource {
     std::string path;
     std::string mask;  // a separate mask picture, or empty
     int width = 0, height = 0, frames = 0;  // strips
+    int handleY = 0;                        // pictures: the point drawn at the given place
 };
 
 // Every declaration of the document's "resources" groups, in document order
@@ -76,6 +77,12 @@ std::vector<int> GuiTextNumbers(const XmlNode& gui);
 // Every used text number defined in the table (read by the game's reader), so
 // no placeholder text can reach the screen.
 void CheckTexts(const std::vector<std::string>& texts, const XmlNode& gui, std::vector<std::string>& problems);
+
+// Every window drawn in the dialog frame keeps the frame's edge ornaments
+// (the carved mask above, the beads below) on the 800x600 screen. The main
+// menu, the story map and the free play paint their own backdrop instead.
+void CheckDialogFrames(const XmlNode& gui, const std::vector<DeclaredResource>& resources,
+                       std::vector<std::string>& problems);
 
 // Every story level defined once, with a song folder holding its two tracks and
 // its chart, and a skin that is a declared skin scope listed in the skin table.
