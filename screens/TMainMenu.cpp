@@ -4,6 +4,7 @@
 #include "core/TColor.h"
 #include "game/GameGlobals.h"
 #include "gui/DrawWrappedText.h"
+#include "gui/FitText.h"
 #include "gui/TDialogHelper.h"
 #include "gui/TInputBox.h"
 #include "gui/TMessageBox.h"
@@ -31,6 +32,8 @@ constexpr int SCREEN_W = 800;
 const char* const WEBSITE_SHORTCUT = "website.url";
 // Texts of the table the menu shows.
 constexpr int TEXT_OPTIONS = 1, TEXT_SCORES = 2, TEXT_HELP = 3, TEXT_QUIT = 4, TEXT_MODE1 = 5, TEXT_FREEPLAY = 6;
+// The greeting's room in the frame's dark inset, with a margin each side.
+constexpr float GREETING_WIDTH = 260;
 constexpr int TEXT_PLAYER = 20, TEXT_NOT_YOU = 21, TEXT_CHANGE_PLAYER = 22, TEXT_NEW_PLAYER = 23;
 constexpr int TEXT_WELCOME = 56, TEXT_QUIT_YES = 60, TEXT_QUIT_NO = 61, TEXT_QUIT_QUESTION = 62;
 
@@ -217,7 +220,9 @@ void TMainMenu::Draw() {
     DrawAt(IMAGE_MENU_LOGO, logoX, IMAGE_LOGO_Y);
     if (CurrentUser) {
         SetFont(FONT_HELP);
-        DrawWrappedText(255, IMAGE_FRAME_Y + 310, Greeting(*CurrentUser) + " " + CurrentUser->name, 300, 1, 1);
+        // A long name is cut rather than wrapped onto the line below it.
+        const std::string greeting = Greeting(*CurrentUser) + " " + CurrentUser->name;
+        DrawWrappedText(255, IMAGE_FRAME_Y + 310, FitKeepingStart(greeting, GREETING_WIDTH), 300, 1, 1);
         DrawWrappedText(300, IMAGE_FRAME_Y + 330, ScreenText(TEXT_NOT_YOU), 200, 1, 1);
     }
     MenuMusicFollowsFocus();

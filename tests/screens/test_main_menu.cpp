@@ -360,6 +360,34 @@ TEST_F(MainMenuTest, ANewPlayerIsWelcomedAndAReturningOneWelcomedBack) {
     }
 }
 
+TEST_F(MainMenuTest, ALongNameIsCutToOneLineInsideTheInset) {
+    TextTable[20] = "Welcome back,";
+    WithProfile("Bartholomew-Maximilian-Wolfgang");
+    CurrentUser->GameData->CurrentLevel = 3;
+    Open();
+    Settle();
+    font->drawn.clear();
+    Shot();
+    // The greeting is the line that starts with its first letter.
+    const auto first = std::find_if(font->drawn.begin(), font->drawn.end(), [](const auto& d) { return d.text == "W"; });
+    ASSERT_NE(first, font->drawn.end());
+    std::string line;
+    float left = first->x, right = first->x;
+    for (auto d = first; d != font->drawn.end() && d->y == first->y; ++d) {
+        line += d->text;
+        left = std::min(left, d->x);
+        right = std::max(right, d->x + static_cast<float>(guitest::ProbeFont::Advance(static_cast<unsigned char>(d->text[0]))));
+    }
+    EXPECT_EQ(line.rfind("Welcome back, Barth", 0), 0u) << line;
+    EXPECT_EQ(line.substr(line.size() - 3), "...") << line;
+    EXPECT_LE(right - left, 260) << line;
+    // The inset's centre in this layout: the frame is centred on the 800-pixel menu.
+    EXPECT_GE(left, 400 - 142) << line;
+    EXPECT_LE(right, 400 + 142) << line;
+    for (const auto& d : font->drawn)
+        EXPECT_FALSE(d.y > first->y && d.y < first->y + 20 && d.text != " ") << "a second greeting line: " << d.text;
+}
+
 TEST_F(MainMenuTest, AHelpLineStaysOnItsParchmentHoweverManyLinesItTakes) {
     // The probe font's words "aaaa " are 45 pixels wide: four to a line of 187.
     struct Case {
