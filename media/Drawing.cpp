@@ -149,7 +149,7 @@ void TransformedQuad(const TextureRef& tex, bool filtered, float left, float top
     if (unblended) renderer.SetBlend(SOLIDBLEND);
     Vertex* v = renderer.Reserve(4, tex.texture, filtered);
     if (unblended) renderer.SetBlend(blend);
-    PutQuad(v, px, py, u0, v0, u1, v1, colour);
+    PutQuad(v, px, py, u0, v0, u1, v1, renderer.VertexColour(colour));
     renderer.CountQuads(1);
     renderer.CountPixels(area, minX, minY, maxX, maxY);
 }
@@ -348,7 +348,7 @@ void DrawLine(float x1, float y1, float x2, float y2) {
     const float px[4] = {ax - dx + nx, bx + dx + nx, bx + dx - nx, ax - dx - nx};
     const float py[4] = {ay - dy + ny, by + dy + ny, by + dy - ny, ay - dy - ny};
     const float u = media_detail::kUntextured;
-    PutQuad(renderer.Reserve(4, 0, false), px, py, u, u, u, u, Colour());
+    PutQuad(renderer.Reserve(4, 0, false), px, py, u, u, u, u, renderer.VertexColour(Colour()));
     renderer.CountQuads(1);
 }
 
@@ -359,7 +359,7 @@ void DrawPoly(const std::vector<float>& xy) {
     const DrawState& s = S();
     const float u = media_detail::kUntextured;
     const float x0 = xy[0] + s.originX, y0 = xy[1] + s.originY;
-    const uint32_t colour = Colour();
+    const uint32_t colour = renderer.VertexColour(Colour());
     // A fan, one triangle per quad: the last corner repeats, so the quad's
     // second triangle has no area and lights nothing.
     for (size_t i = 1; i + 1 < points; ++i) {

@@ -360,13 +360,9 @@ void Renderer::Flush() {
             glDisable(GL_BLEND);
             program = 1;
             break;
-        case 3:  // ALPHA
+        case 3:  // ALPHA, and LIGHT as alpha blending with the colour's alpha at 0
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case 4:  // LIGHT: source × alpha added
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_ONE, GL_ONE);
             break;
         case 5:  // SHADE: multiply; transparent texels leave the destination alone
             glEnable(GL_BLEND);

@@ -91,6 +91,13 @@ public:
         UpdateClipBox();
     }
     void SetBlend(int mode) { blend_ = (mode >= 1 && mode <= 5) ? mode : 2; }
+    // Additive light is drawn as alpha blending of a colour whose alpha is 0:
+    // with premultiplied colours that adds the colour and keeps the whole
+    // destination, to the same bytes. So light shares a batch with the
+    // alpha-blended pictures around it, and an item's glow and its body cost
+    // one draw call, not two. Vertex colours go through VertexColour.
+    static int BatchBlend(int mode) { return mode == 4 ? 3 : mode; }
+    uint32_t VertexColour(uint32_t rgba) const { return blend_ == 4 ? rgba & 0x00FFFFFFu : rgba; }
 
     // Makes sure the picture's pixels are on the GPU and gives its texture
     // rectangle. Cheap when nothing changed.
@@ -129,12 +136,12 @@ public:
             filtered = batchFiltered_;
         }
         if (used_ + count > kMaxVertices || texture != batchTexture_ || filtered != batchFiltered_ ||
-            blend_ != batchBlend_ || clipX_ != batchClipX_ || clipY_ != batchClipY_ || clipW_ != batchClipW_ ||
+            BatchBlend(blend_) != batchBlend_ || clipX_ != batchClipX_ || clipY_ != batchClipY_ || clipW_ != batchClipW_ ||
             clipH_ != batchClipH_) {
             Flush();
             batchTexture_ = texture;
             batchFiltered_ = filtered;
-            batchBlend_ = blend_;
+            batchBlend_ = BatchBlend(blend_);
             batchClipX_ = clipX_; batchClipY_ = clipY_; batchClipW_ = clipW_; batchClipH_ = clipH_;
         }
         Vertex* out = vertices_.data() + used_;

@@ -409,6 +409,36 @@ TEST_F(Renderer, LineIsOnePixelWide) {
     EXPECT_TRUE(SameColour(frame->ReadPixel(101, 30), kBackground));
 }
 
+// Light shares the alpha-blended pictures' batch (it is drawn as alpha
+// blending of a colour without alpha); layered in one batch, each still
+// combines with what the ones before it left.
+TEST_F(Renderer, LightAndAlphaLayeredInOneBatchCombineInOrder) {
+    struct Layer {
+        int mode;
+        uint32_t source;
+    } layers[] = {{ALPHABLEND, Argb(128, 200, 40, 80)},
+                  {LIGHTBLEND, Argb(128, 40, 100, 20)},
+                  {ALPHABLEND, Argb(64, 0, 0, 255)},
+                  {LIGHTBLEND, Argb(255, 90, 90, 90)}};
+    FillBackground();
+    for (const Layer& l : layers) {
+        SetBlend(l.mode);
+        DrawImage(SolidImage(8, 8, l.source), 20, 20);
+    }
+    ResetDrawState();
+    PicturePtr frame = GrabFrame();
+    ASSERT_TRUE(frame);
+    uint32_t expected = 0xFF000000u;
+    for (int shift : {0, 8, 16}) {
+        int channel = Channel(kBackground, shift);
+        for (const Layer& l : layers)
+            channel = Blend(l.mode, Channel(l.source, shift), channel, Channel(l.source, 24) / 255.0f);
+        expected |= uint32_t(channel) << shift;
+    }
+    EXPECT_TRUE(SameColour(frame->ReadPixel(23, 23), expected))
+        << std::hex << frame->ReadPixel(23, 23) << " vs " << expected;
+}
+
 // ---- Batching -------------------------------------------------------------------
 
 TEST_F(Renderer, ShapesAndAtlasImagesShareOneDrawCall) {
@@ -416,9 +446,13 @@ TEST_F(Renderer, ShapesAndAtlasImagesShareOneDrawCall) {
     ImagePtr b = SolidImage(16, 16, 0xFF00FF00u, 2);
     struct Case {
         const char* name;
-        bool changeBlend, changeViewport;
+        int blend;  // the blend of the last two shapes and the picture after them
+        bool changeViewport;
         int expectedCalls;
-    } cases[] = {{"one batch", false, false, 1}, {"blend change", true, false, 2}, {"viewport change", false, true, 2}};
+    } cases[] = {{"one batch", ALPHABLEND, false, 1},
+                 {"additive light joins the alpha batch", LIGHTBLEND, false, 1},
+                 {"a blend of its own", SHADEBLEND, false, 2},
+                 {"viewport change", ALPHABLEND, true, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Flip(0);  // Flip() clears the bars; no Cls, so no extra draw
@@ -430,7 +464,7 @@ TEST_F(Renderer, ShapesAndAtlasImagesShareOneDrawCall) {
         SetRotation(33);
         DrawImage(b, 60, 10);
         DrawLine(0, 0, 50, 50);
-        if (c.changeBlend) SetBlend(LIGHTBLEND);
+        SetBlend(c.blend);
         if (c.changeViewport) SetViewport(0, 0, 400, 300);
         DrawPoly({0, 0, 10, 0, 10, 10});
         DrawImage(a, 90, 10);
@@ -599,7 +633,7 @@ TEST_F(Renderer, LargeOpaquePictureCoversOrBlendsAsItsAlphaSays) {
             DrawImage(image, 100, 100);
             ResetDrawState();
         });
-        for (const auto [x, y] : {std::pair{0, 0}, {199, 0}, {57, 93}, {199, 149}}) {
+        for (const auto& [x, y] : {std::pair{0, 0}, {199, 0}, {57, 93}, {199, 149}}) {
             const uint32_t texel = picture->ReadPixel(x, y);
             const int r = Blend(ALPHABLEND, Channel(texel, 16), 100, alpha);
             const int g = Blend(ALPHABLEND, Channel(texel, 8), 100, alpha);
