@@ -14,9 +14,7 @@ int TGameData::GetLevelStars(int level) const {
 
 bool TGameData::IsFresh() const {
     const auto zero = [](const std::array<int32_t, ENTRIES>& values) {
-        for (int32_t v : values)
-            if (v != 0) return false;
-        return true;
+        return std::all_of(values.begin(), values.end(), [](int32_t v) { return v == 0; });
     };
     return CurrentLevel <= 1 && Prizes.empty() && zero(Scores) && zero(Stars);
 }

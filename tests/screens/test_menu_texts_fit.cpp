@@ -17,18 +17,7 @@
 
 namespace {
 
-class MenuTextsOfTheBuiltGame : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { skipReason_ = builtgame::Start(previousDir_, game_); }
-    static void TearDownTestSuite() { builtgame::Stop(previousDir_, game_); }
-    void SetUp() override {
-        if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
-    }
-
-    static inline std::string skipReason_;
-    static inline std::filesystem::path previousDir_;
-    static inline std::shared_ptr<TGame> game_;
-};
+class MenuTextsOfTheBuiltGame : public builtgame::LevelSuite<::testing::Test> {};
 
 TEST_F(MenuTextsOfTheBuiltGame, EveryHoverLineFitsTheParchment) {
     ASSERT_TRUE(FONT_HELP_B);
@@ -42,7 +31,7 @@ TEST_F(MenuTextsOfTheBuiltGame, EveryHoverLineFitsTheParchment) {
         help.text = TextTable[size_t(n)];
         const int top = help.TextTop();
         SetFont(FONT_HELP_B);
-        const int height = DrawWrappedText(0, 0, help.text, 187, 1, 0);
+        const int height = DrawWrappedText(0, 0, help.text, help._width, 1, 0);
         EXPECT_GE(top, THelpText::PLATE_TOP);
         EXPECT_LE(top + height, THelpText::PLATE_BOTTOM);
     }

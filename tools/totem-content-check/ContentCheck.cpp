@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -14,6 +13,7 @@
 #include "content/TextTable.h"
 #include "content/DataPak.h"
 #include "content/TPNGFont.h"
+#include "core/TVector.h"
 #include "core/TextHelpers.h"
 #include "fx/TEffect.h"
 #include "media/Audio.h"
@@ -401,22 +401,22 @@ void CheckDialogFrames(const XmlNode& gui, const std::vector<DeclaredResource>& 
     }
     for (sdXMLnode* child = gui ? gui->firstchild : nullptr; child; child = child->NextNode) {
         if (!GuiElementIs(child->Tag, "window")) continue;
-        double width = 0, height = 0, x = 0, y = 0;
-        std::istringstream size(Attr(child, "size")), pos(Attr(child, "pos"));
-        if (!(size >> width >> height)) continue;
-        if (!(pos >> x >> y)) x = y = -1;
         const std::string id = Attr(child, "id");
         if (id == "window_main_menu" || id == "window_storymenu" || id == "window_free_play") continue;
-        const double top = x == -1 && y == -1 ? 300 - std::floor(height / 2) : y;
+        const VectorPtr size = XmlAttrVector(child, "size", nullptr);
+        if (!size) continue;
+        const int height = static_cast<int>(size->y);
+        // Placed as the game places it: no position, or (-1, -1), centres it.
+        const VectorPtr pos = XmlAttrVector(child, "pos", MakeVector(-1, -1));
+        const int top = pos->x == -1 && pos->y == -1 ? 300 - height / 2 : static_cast<int>(pos->y);
         const std::string window = "gui.xml: window \"" + id + "\"";
         if (top - above < 0)
             problems.push_back(window + " puts its frame's top ornament off the screen (it needs " +
-                               std::to_string(above) + " pixels above the frame, has " +
-                               std::to_string(static_cast<int>(top)) + ")");
+                               std::to_string(above) + " pixels above the frame, has " + std::to_string(top) + ")");
         if (top + height + below > 600)
             problems.push_back(window + " puts its frame's bottom ornament off the screen (it needs " +
                                std::to_string(below) + " pixels below the frame, has " +
-                               std::to_string(static_cast<int>(600 - top - height)) + ")");
+                               std::to_string(600 - top - height) + ")");
     }
 }
 
