@@ -260,6 +260,7 @@ void Renderer::Stop() {
     used_ = 0;
     for (Page& page : pages_) glDeleteTextures(1, &page.texture);
     pages_.clear();
+    lastPlacedPage_ = -1;
     DeleteDeferred();
     DeleteFences();
     ownTextures_ = 0;
@@ -483,25 +484,42 @@ bool Renderer::ReadLetterbox(std::vector<uint32_t>& pixels, int& w, int& h) {
     return true;
 }
 
+bool Renderer::PlaceOnPage(int index, int w, int h, int& x, int& y) {
+    Page& page = pages_[index];
+    if (!page.space.Place(w, h, x, y)) return false;
+    ++page.live;
+    lastPlacedPage_ = index;
+    return true;
+}
+
 bool Renderer::PlaceInAtlas(int w, int h, int& pageIndex, int& x, int& y) {
-    for (size_t i = 0; i <= pages_.size(); ++i) {
-        if (i == pages_.size()) {
-            Page page;
-            glGenTextures(1, &page.texture);
-            glBindTexture(GL_TEXTURE_2D, page.texture);
-            boundTexture_ = page.texture;
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-            page.space.Reset(atlasSize_);
-            pages_.push_back(std::move(page));
-        }
-        Page& page = pages_[i];
-        if (!page.space.Place(w, h, x, y)) continue;
-        pageIndex = static_cast<int>(i);
-        ++page.live;
+    // Pictures first drawn one after another are mostly drawn together later
+    // too (a skin's items, their glows and the note stars, uploaded as the
+    // level's first frame draws them), so a picture goes on the page of the
+    // one before it while that page has room. Filling earlier pages' gaps
+    // first split a highway item's glow and body over two pages, and every
+    // item of a crowded highway cost two draw calls instead of sharing one.
+    const int pageCount = static_cast<int>(pages_.size());
+    if (lastPlacedPage_ >= 0 && lastPlacedPage_ < pageCount && PlaceOnPage(lastPlacedPage_, w, h, x, y)) {
+        pageIndex = lastPlacedPage_;
         return true;
     }
-    return false;
+    for (int i = 0; i < pageCount; ++i) {
+        if (i != lastPlacedPage_ && PlaceOnPage(i, w, h, x, y)) {
+            pageIndex = i;
+            return true;
+        }
+    }
+    Page page;
+    glGenTextures(1, &page.texture);
+    glBindTexture(GL_TEXTURE_2D, page.texture);
+    boundTexture_ = page.texture;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    page.space.Reset(atlasSize_);
+    pages_.push_back(std::move(page));
+    pageIndex = pageCount;
+    return PlaceOnPage(pageIndex, w, h, x, y);
 }
 
 bool Renderer::Upload(const TPicture& picture) {

@@ -199,6 +199,7 @@ private:
     bool Upload(const TPicture& picture);
     static void VisibleFractions(const TextureSlot& slot, const TPicture& picture, TextureRef& ref);
     bool PlaceInAtlas(int w, int h, int& page, int& x, int& y);
+    bool PlaceOnPage(int index, int w, int h, int& x, int& y);
     void ApplyScissor(int x, int y, int w, int h);
     void ApplyViewport();
     void DeleteDeferred();
@@ -256,6 +257,7 @@ private:
     int boundSampler_ = -1, appliedBlend_ = -1;
     int atlasSize_ = 2048;
     std::vector<Page> pages_;
+    int lastPlacedPage_ = -1;  // the page the last fresh placement went on
     std::vector<uint32_t> deferredDeletes_;
     // One fence per frame still queued in the driver, oldest first.
     std::vector<void*> frameFences_;

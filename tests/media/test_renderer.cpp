@@ -718,6 +718,49 @@ int Differing(const PicturePtr& a, const PicturePtr& b) {
     return n;
 }
 
+// ---- Atlas pages ------------------------------------------------------------------
+
+// Pictures first drawn one after another share a page while it has room, so
+// they share draw calls later; a page's gap is still used before a new page
+// is opened. On a fresh display, page 0 gets three quadrants and a shorter
+// picture in the fourth, leaving a gap too low for the pictures that open
+// page 1 but not for the last picture of each case.
+TEST_F(Renderer, PicturesDrawnInTurnShareAPageWithoutOpeningMorePages) {
+    struct Case {
+        const char* name;
+        std::vector<int> nextPageHeights;  // 510-wide pictures after page 0's, in turn
+        int lastW, lastH;                  // the picture drawn after them
+        int expectedCalls;                 // the last two drawn in turn, twice
+    } cases[] = {
+        {"a small picture goes on the page of the one before it", {300}, 16, 16, 1},
+        {"a full last page sends a picture to an earlier page's gap", {510, 510, 510, 510}, 510, 100, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReopenDisplay();
+        ASSERT_EQ(TextureMemory().atlasPages, 0);
+        std::vector<ImagePtr> keep;
+        const auto drawNew = [&](int w, int h) {
+            keep.push_back(SolidImage(w, h, 0x8000FF00u));  // blended and unfiltered alike
+            DrawImage(keep.back(), 0, 0);
+        };
+        for (int h : {510, 510, 510, 400}) drawNew(510, h);
+        ASSERT_EQ(TextureMemory().atlasPages, 1) << "the page is not 1024 texels square";
+        for (int h : c.nextPageHeights) drawNew(510, h);
+        const ImagePtr before = keep.back();
+        drawNew(c.lastW, c.lastH);
+        const ImagePtr last = keep.back();
+        Flip(0);
+        for (int i = 0; i < 2; ++i) {
+            DrawImage(before, 10, 10);
+            DrawImage(last, 20, 20);
+        }
+        Flip(0);
+        EXPECT_EQ(LastFrameStats().drawCalls, c.expectedCalls);
+        EXPECT_EQ(TextureMemory().atlasPages, 2);
+    }
+}
+
 TEST_F(Renderer, DrawnPictureWithASourceIsReadAgainWhenItsPixelsAreWanted) {
     struct Case { const char* name; bool withAlpha; uint32_t cell0Top; };
     // Without alpha the strip is a masked copy (black hidden); with alpha the decoded picture itself.
