@@ -1,5 +1,7 @@
 #include "gui/DialogFrame.h"
 
+#include <algorithm>
+
 #include "core/TGraphicsState.h"
 #include "media/Graphics.h"
 
@@ -71,9 +73,17 @@ void DrawOrnaments(const DialogFrame& f, float x, float y, int W, int H) {
     const bool tallEnough = H - 2 * f.Tile_Height > 0;
     if (f.Tile_Up && wideEnough) DrawImage(f.Tile_Up, float(W / 2 - f.Tile_Up->width / 2), 0);
     if (f.Tile_Down && wideEnough) DrawImage(f.Tile_Down, float(W / 2 - f.Tile_Down->width / 2), float(H));
-    if (f.Tile_Left && tallEnough) DrawImage(f.Tile_Left, 0, float(H / 2 - f.Tile_Left->height / 2));
-    if (f.Tile_Right && tallEnough)
-        DrawImage(f.Tile_Right, float(W - f.Tile_Right->width), float(H / 2 - f.Tile_Right->height / 2));
+    // A window as wide as the screen would hang its side ornaments half off
+    // it; they move in until whole, over the frame's edge.
+    if (f.Tile_Left && tallEnough) {
+        const float left = std::max(0.0f, f.Tile_Left->handle_x - x);
+        DrawImage(f.Tile_Left, left, float(H / 2 - f.Tile_Left->height / 2));
+    }
+    if (f.Tile_Right && tallEnough) {
+        const float right = float(W - f.Tile_Right->width);
+        const float overhang = x + right - f.Tile_Right->handle_x + float(f.Tile_Right->width) - float(DisplayWidth());
+        DrawImage(f.Tile_Right, right - std::max(0.0f, overhang), float(H / 2 - f.Tile_Right->height / 2));
+    }
 }
 
 }  // namespace

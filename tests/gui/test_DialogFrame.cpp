@@ -134,6 +134,43 @@ TEST_F(DialogFrameTest, OrnamentsSitOnLongEnoughEdgesByTheirHandles) {
     EXPECT_TRUE(SameColour(shot->ReadPixel(97, 120), left));
 }
 
+// Side ornaments reach out by their handles, but a dialog as wide as the
+// screen keeps them whole on it: they move in over the frame's edge.
+TEST_F(DialogFrameTest, SideOrnamentsStayWholeOnTheScreen) {
+    const uint32_t left = Argb(255, 40, 250, 40), right = Argb(255, 40, 40, 250), black = Argb(255, 0, 0, 0);
+    DialogFrame frame;
+    SetDialogFrameImage(frame, NinePartSource());
+    frame.Tile_Left = gfxtest::SolidImage(8, 30, left);
+    SetImageHandle(frame.Tile_Left, 4, 0);
+    frame.Tile_Right = gfxtest::SolidImage(8, 30, right);
+    SetImageHandle(frame.Tile_Right, -4, 0);
+    struct Case {
+        const char* name;
+        int x, w;
+        int leftFrom, rightTo;  // the columns the ornaments cover, first and last
+    } cases[] = {
+        {"room on both sides: by their handles", 100, 300, 96, 403},
+        {"as wide as the screen: moved in", 0, 800, 0, 799},
+        {"touching the right edge only", 200, 600, 196, 799},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PicturePtr shot = Draw(frame, c.x, 100, c.w, 200);
+        ASSERT_TRUE(shot);
+        const int y = 200;  // the middle of the dialog's height
+        EXPECT_TRUE(SameColour(shot->ReadPixel(c.leftFrom, y), left));
+        EXPECT_TRUE(SameColour(shot->ReadPixel(c.leftFrom + 7, y), left));
+        EXPECT_TRUE(SameColour(shot->ReadPixel(c.rightTo, y), right));
+        EXPECT_TRUE(SameColour(shot->ReadPixel(c.rightTo - 7, y), right));
+        if (c.leftFrom > 0) {
+            EXPECT_TRUE(SameColour(shot->ReadPixel(c.leftFrom - 1, y), black));
+        }
+        if (c.rightTo < 799) {
+            EXPECT_TRUE(SameColour(shot->ReadPixel(c.rightTo + 1, y), black));
+        }
+    }
+}
+
 TEST_F(DialogFrameTest, DrawingLeavesTheDrawingStateAsItWas) {
     DialogFrame frame;
     SetDialogFrameImage(frame, NinePartSource());
