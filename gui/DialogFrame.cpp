@@ -66,6 +66,15 @@ void DrawParts(const DialogFrame& f, float x, float y, int W, int H) {
     }
 }
 
+// Where to draw a side ornament meant for `at` (from the window's left edge
+// `x`) so that it stays whole on the screen: a window as wide as the screen
+// would hang it half off; it moves in over the frame's edge instead.
+float OnScreen(const TImage& ornament, float x, float at) {
+    const float left = x + at - ornament.handle_x;  // its first column on the screen
+    const float right = left + float(ornament.width);
+    return at + std::max(0.0f, -left) - std::max(0.0f, right - float(DisplayWidth()));
+}
+
 void DrawOrnaments(const DialogFrame& f, float x, float y, int W, int H) {
     SetViewport(0, 0, DisplayWidth(), DisplayHeight());
     SetOrigin(x, y);
@@ -73,17 +82,11 @@ void DrawOrnaments(const DialogFrame& f, float x, float y, int W, int H) {
     const bool tallEnough = H - 2 * f.Tile_Height > 0;
     if (f.Tile_Up && wideEnough) DrawImage(f.Tile_Up, float(W / 2 - f.Tile_Up->width / 2), 0);
     if (f.Tile_Down && wideEnough) DrawImage(f.Tile_Down, float(W / 2 - f.Tile_Down->width / 2), float(H));
-    // A window as wide as the screen would hang its side ornaments half off
-    // it; they move in until whole, over the frame's edge.
-    if (f.Tile_Left && tallEnough) {
-        const float left = std::max(0.0f, f.Tile_Left->handle_x - x);
-        DrawImage(f.Tile_Left, left, float(H / 2 - f.Tile_Left->height / 2));
-    }
-    if (f.Tile_Right && tallEnough) {
-        const float right = float(W - f.Tile_Right->width);
-        const float overhang = x + right - f.Tile_Right->handle_x + float(f.Tile_Right->width) - float(DisplayWidth());
-        DrawImage(f.Tile_Right, right - std::max(0.0f, overhang), float(H / 2 - f.Tile_Right->height / 2));
-    }
+    if (f.Tile_Left && tallEnough)
+        DrawImage(f.Tile_Left, OnScreen(*f.Tile_Left, x, 0), float(H / 2 - f.Tile_Left->height / 2));
+    if (f.Tile_Right && tallEnough)
+        DrawImage(f.Tile_Right, OnScreen(*f.Tile_Right, x, float(W - f.Tile_Right->width)),
+                  float(H / 2 - f.Tile_Right->height / 2));
 }
 
 }  // namespace

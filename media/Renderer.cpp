@@ -499,17 +499,16 @@ bool Renderer::PlaceInAtlas(int w, int h, int& pageIndex, int& x, int& y) {
     // one before it while that page has room. Filling earlier pages' gaps
     // first split a highway item's glow and body over two pages, and every
     // item of a crowded highway cost two draw calls instead of sharing one.
-    const int pageCount = static_cast<int>(pages_.size());
-    if (lastPlacedPage_ >= 0 && lastPlacedPage_ < pageCount && PlaceOnPage(lastPlacedPage_, w, h, x, y)) {
-        pageIndex = lastPlacedPage_;
-        return true;
-    }
-    for (int i = 0; i < pageCount; ++i) {
-        if (i != lastPlacedPage_ && PlaceOnPage(i, w, h, x, y)) {
-            pageIndex = i;
-            return true;
-        }
-    }
+    const int previous = lastPlacedPage_;
+    bool placed = previous >= 0 && PlaceOnPage(previous, w, h, x, y);
+    for (int i = 0; !placed && i < static_cast<int>(pages_.size()); ++i)
+        placed = i != previous && PlaceOnPage(i, w, h, x, y);
+    if (!placed) placed = PlaceOnPage(OpenPage(), w, h, x, y);
+    pageIndex = lastPlacedPage_;
+    return placed;
+}
+
+int Renderer::OpenPage() {
     Page page;
     glGenTextures(1, &page.texture);
     glBindTexture(GL_TEXTURE_2D, page.texture);
@@ -518,8 +517,7 @@ bool Renderer::PlaceInAtlas(int w, int h, int& pageIndex, int& x, int& y) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     page.space.Reset(atlasSize_);
     pages_.push_back(std::move(page));
-    pageIndex = pageCount;
-    return PlaceOnPage(pageIndex, w, h, x, y);
+    return static_cast<int>(pages_.size()) - 1;
 }
 
 bool Renderer::Upload(const TPicture& picture) {

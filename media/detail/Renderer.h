@@ -199,7 +199,10 @@ private:
     bool Upload(const TPicture& picture);
     static void VisibleFractions(const TextureSlot& slot, const TPicture& picture, TextureRef& ref);
     bool PlaceInAtlas(int w, int h, int& page, int& x, int& y);
+    // Places on page `index`, which becomes the last placed page.
     bool PlaceOnPage(int index, int w, int h, int& x, int& y);
+    // A new empty atlas page; its index.
+    int OpenPage();
     void ApplyScissor(int x, int y, int w, int h);
     void ApplyViewport();
     void DeleteDeferred();
@@ -257,7 +260,7 @@ private:
     int boundSampler_ = -1, appliedBlend_ = -1;
     int atlasSize_ = 2048;
     std::vector<Page> pages_;
-    int lastPlacedPage_ = -1;  // the page the last fresh placement went on
+    int lastPlacedPage_ = -1;  // the page the last fresh placement went on; -1 before any
     std::vector<uint32_t> deferredDeletes_;
     // One fence per frame still queued in the driver, oldest first.
     std::vector<void*> frameFences_;
