@@ -9,6 +9,7 @@
 #include "app/ScreenTrace.h"
 #include "app/TWinRect.h"
 #include "content/ResourceCatalogue.h"
+#include "content/TBackgroundLoad.h"
 #include "content/TResManager.h"
 #include "core/GameClock.h"
 #include "core/QuitRequest.h"
@@ -89,24 +90,27 @@ int TApp::Init() {
         RequestQuit(1);
         return QuitExitCode();
     }
-    // Init resources load before the display opens; they become drawable with it.
-    ResManager->LoadScope("Init");
-    FetchInitGroup();
-    // A fatal content error has been shown already; going on would only show
-    // splashes before the program ends.
-    if (QuitRequested()) return QuitExitCode();
+    // The Init pictures and the first splash are decoded on a second thread
+    // while this one opens the display, the slowest step of the start; they
+    // become drawable with it.
+    TBackgroundLoad firstPictures(*ResManager, "Init", {"IMAGE_ZAR_SPLASH2"});
     TOptions::LoadOptions();
     LoadTiming();
     TraceOptions();
-    if (!OpenGameDisplay()) return QuitExitCode();
+    const bool displayOpened = OpenGameDisplay();
+    firstPictures.Wait();
+    // A fatal content error has been shown already; going on would only show
+    // splashes before the program ends.
+    if (!displayOpened || QuitRequested()) return QuitExitCode();
+    FetchInitGroup();
     CentreWindow();
     LoadUserList();
     SetMouseVisible(0);
     // The first splash needs its own picture and nothing else. The pictures
-    // loaded before the display opened (fonts, the loading screen, particles)
+    // read beside the display's opening (fonts, the loading screen, particles)
     // go up, and the rest of the splashes' scope loads, after its first frame,
     // still nearly black as it fades in: the player sees the game start sooner.
-    ResManager->LoadEntry("IMAGE_ZAR_SPLASH2");
+    ResManager->PrepareEntry("IMAGE_ZAR_SPLASH2");
     IMAGE_ZAR_SPLASH2 = ResManager->GetImage("IMAGE_ZAR_SPLASH2");
     if (QuitRequested()) return QuitExitCode();
     std::function<void()> restOfStart = [] {

@@ -23,17 +23,22 @@ std::function<void(const std::string&)> ResourceFatal = DefaultResourceFatal;
 std::function<EffectDefPtr(StreamPtr)> EffectLoader;
 
 namespace {
+thread_local std::vector<std::string>* missingFiles = nullptr;
+}  // namespace
+
+void CollectMissingFiles(std::vector<std::string>* sink) { missingFiles = sink; }
+
+namespace {
 
 // The description file entries were declared in, for entries it gives no file
 // (a description cut short ends inside an attribute).
 std::string descriptionFile = "res.xml";
 
 void Fatal(const std::string& path, const std::string& id = "") {
-    if (!ResourceFatal) return;
-    if (path.empty() && !id.empty())
-        ResourceFatal(descriptionFile + " gives no file for " + id + ": not found");
-    else
-        ResourceFatal(path + " not found");
+    const std::string message =
+        path.empty() && !id.empty() ? descriptionFile + " gives no file for " + id + ": not found" : path + " not found";
+    if (missingFiles) missingFiles->push_back(message);
+    else if (ResourceFatal) ResourceFatal(message);
 }
 
 PicturePtr LoadResourcePicture(const std::string& path) {
@@ -232,6 +237,14 @@ void TResManager::LoadScopeEntries(const std::string& scope, bool skipLoaded) {
         r->Load();
         PrepareEntry(*r);
     }
+}
+
+bool TResManager::PrepareEntry(const std::string& name) {
+    if (const TRes* r = FindLoaded(LowerAscii(name))) {
+        PrepareEntry(*r);
+        return true;
+    }
+    return false;
 }
 
 void TResManager::PrepareLoaded() {

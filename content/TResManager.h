@@ -106,6 +106,10 @@ public:
     // for what was loaded before the display opened. Entries loaded while it
     // is open are prepared as they load.
     void PrepareLoaded();
+    // Puts the pictures of the loaded entry named `name` on the GPU: for one
+    // read before the display opened and wanted before the rest (the first
+    // splash). False when no loaded entry has that name.
+    bool PrepareEntry(const std::string& name);
     std::shared_ptr<void> GetData(const std::string& name);
     ResPtr GetRes(const std::string& name);
     ResPtr ResLoadImage(const std::string& file, const std::string& name, const std::string& scope, int midhandle,
@@ -138,6 +142,11 @@ extern std::shared_ptr<TResManager> ResManager;
 // (the entry stays unloaded meanwhile); tests install their own.
 extern std::function<void(const std::string&)> ResourceFatal;
 void DefaultResourceFatal(const std::string& message);
+// While `sink` is set, the fatal messages of loads on the calling thread go
+// into it instead of to ResourceFatal (null: to ResourceFatal again). For a
+// thread that reads resources beside the main thread, which alone may show a
+// message box: see TBackgroundLoad.
+void CollectMissingFiles(std::vector<std::string>* sink);
 
 // Reads an effect definition; installed by the effects code. Without one,
 // effect entries stay unloaded.
