@@ -1,6 +1,7 @@
 #include "content/TBackgroundLoad.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "core/TextHelpers.h"
 
@@ -19,11 +20,18 @@ TBackgroundLoad::TBackgroundLoad(TResManager& manager, const std::string& scope,
                 break;
             }
     }
-    reader_ = std::thread([this] {
-        CollectMissingFiles(&missing_);
-        for (const ResPtr& r : entries_) r->Load();
-        CollectMissingFiles(nullptr);
-    });
+    try {
+        reader_ = std::thread([this] { Read(); });
+    } catch (const std::system_error&) {
+        // No second thread to be had: the start only takes longer.
+        Read();
+    }
+}
+
+void TBackgroundLoad::Read() {
+    CollectMissingFiles(&missing_);
+    for (const ResPtr& r : entries_) r->Load();
+    CollectMissingFiles(nullptr);
 }
 
 TBackgroundLoad::~TBackgroundLoad() {
@@ -31,8 +39,7 @@ TBackgroundLoad::~TBackgroundLoad() {
 }
 
 void TBackgroundLoad::Wait() {
-    if (!reader_.joinable()) return;
-    reader_.join();
+    if (reader_.joinable()) reader_.join();
     for (const std::string& message : missing_)
         if (ResourceFatal) ResourceFatal(message);
     missing_.clear();

@@ -33,6 +33,9 @@ public:
     void Wait();
 
 private:
+    // Loads the entries, keeping what is missing for Wait.
+    void Read();
+
     std::vector<ResPtr> entries_;
     std::vector<std::string> missing_;
     std::thread reader_;
