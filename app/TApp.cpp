@@ -99,8 +99,8 @@ int TApp::Init() {
     TraceOptions();
     const bool displayOpened = OpenGameDisplay();
     firstPictures.Wait();
-    // A fatal content error has been shown already; going on would only show
-    // splashes before the program ends.
+    // Without a display, or with a fatal content error shown already, going
+    // on would only show splashes before the program ends.
     if (!displayOpened || QuitRequested()) return QuitExitCode();
     FetchInitGroup();
     CentreWindow();

@@ -23,12 +23,9 @@ std::function<void(const std::string&)> ResourceFatal = DefaultResourceFatal;
 std::function<EffectDefPtr(StreamPtr)> EffectLoader;
 
 namespace {
+
+// Where the missing files of this thread's loads go instead of ResourceFatal.
 thread_local std::vector<std::string>* missingFiles = nullptr;
-}  // namespace
-
-void CollectMissingFiles(std::vector<std::string>* sink) { missingFiles = sink; }
-
-namespace {
 
 // The description file entries were declared in, for entries it gives no file
 // (a description cut short ends inside an attribute).
@@ -69,6 +66,8 @@ PicturePtr CombineMask(const std::string& colourPath, const std::string& maskPat
 std::string Companion(const std::string& file) { return StripExtension(file) + "_." + PathExtension(file); }
 
 }  // namespace
+
+void CollectMissingFiles(std::vector<std::string>* sink) { missingFiles = sink; }
 
 ImagePtr LoadImageWithMask(const std::string& colourPath, const std::string& maskPath) {
     PicturePtr combined = CombineMask(colourPath, maskPath);
