@@ -23,6 +23,7 @@
 
 #include "app/Globals.h"
 #include "app/TApp.h"
+#include "content/TBackgroundLoad.h"
 #include "content/GameFolder.h"
 #include "content/ResourceCatalogue.h"
 #include "content/TPNGFont.h"
@@ -144,8 +145,10 @@ void Report(const char* moment) {
 
 void Frames(int n) {
     for (int i = 0; i < n; ++i) TApp::RunFrame();
-    // Let the software renderer finish what was queued before measuring.
-    GrabFrame();
+    // Let the software renderer finish what was queued before measuring (a
+    // read-back would leave its own buffers in the heap, megabytes a player's
+    // game never makes).
+    FinishDrawing();
 }
 
 // A few frames of the first splash, drawn as TApp::ShowSplash draws them.
@@ -158,7 +161,7 @@ void ShowSplashFrames(const ImagePtr& image, int n) {
         Flip(-1);
         AdvanceClock(1000 / 85);
     }
-    GrabFrame();
+    FinishDrawing();
 }
 
 }  // namespace
@@ -182,15 +185,17 @@ int main(int argc, char** argv) {
     InitGlobals();
     LoadStartupContent();
     LoadResourceFile("res.xml");
-    ResManager->LoadScope("Init");
-    FetchInitGroup();
+    TBackgroundLoad firstPictures(*ResManager, "Init", {"IMAGE_ZAR_SPLASH2"});
     TOptions::LoadOptions();
-    if (!TOptions::SetWindowed()) {
+    const bool opened = TOptions::SetWindowed();
+    firstPictures.Wait();
+    if (!opened) {
         std::printf("bench_memory: skipped, no display\n");
         return 0;
     }
+    FetchInitGroup();
     LoadUserList();
-    ResManager->LoadEntry("IMAGE_ZAR_SPLASH2");
+    ResManager->PrepareEntry("IMAGE_ZAR_SPLASH2");
     IMAGE_ZAR_SPLASH2 = ResManager->GetImage("IMAGE_ZAR_SPLASH2");
     ShowSplashFrames(IMAGE_ZAR_SPLASH2, 1);
     ResManager->PrepareLoaded();

@@ -238,7 +238,7 @@ void BM_GoldRushFrame(benchmark::State& state) {
     TApp::SetBeforePresent(nullptr);
     // The software renderer may still be drawing the queued frames; finish them
     // here rather than in whatever is measured next.
-    GrabFrame();
+    FinishDrawing();
     const bool goldRush = game->GoldRush() != 0;
     game->StopGame(0);
     if (!goldRush) {
@@ -328,12 +328,11 @@ void BM_StartLevelToFirstFrame(benchmark::State& state) {
         return;
     }
     const bool cold = state.range(0) != 0;
-    // The first frame counts once it is drawn: reading it back waits for the
-    // renderer to finish it.
+    // The first frame counts once the renderer has drawn it.
     Clock::time_point frameEnd;
     double frameEndCpuMs = 0;
     TApp::SetBeforePresent([&] {
-        GrabFrame();
+        FinishDrawing();
         frameEnd = Clock::now();
         frameEndCpuMs = ThreadCpuMs();
     });
@@ -349,7 +348,7 @@ void BM_StartLevelToFirstFrame(benchmark::State& state) {
         }
         // Let the renderer finish what earlier frames queued, so none of it is
         // counted here.
-        GrabFrame();
+        FinishDrawing();
         const Clock::time_point begin = Clock::now();
         const double beginCpuMs = ThreadCpuMs();
         if (game->StartLevel(0) != 0) {

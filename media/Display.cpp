@@ -255,6 +255,8 @@ PicturePtr GrabFrame() {
     return picture;
 }
 
+void FinishDrawing() { TheRenderer().Finish(); }
+
 void WindowToVirtual(float wx, float wy, float& vx, float& vy) {
     if (!display.window) {
         vx = wx;

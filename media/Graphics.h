@@ -47,6 +47,10 @@ void SetFrameRateLog(bool on);
 int DrainGlErrors();
 // Reads the frame last drawn (before Flip) in design-space pixels.
 PicturePtr GrabFrame();
+// Waits until the driver has drawn everything submitted so far, without
+// reading anything back: for measurements that must not count work still
+// queued, nor a read-back's own buffers.
+void FinishDrawing();
 // Saves a picture as PNG; false on failure.
 bool SavePicturePNG(const TPicture& picture, const std::string& path);
 // The PNG file bytes of a picture (empty on failure).

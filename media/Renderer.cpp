@@ -466,6 +466,12 @@ void Renderer::DeleteDeferred() {
     deferredDeletes_.clear();
 }
 
+void Renderer::Finish() {
+    if (!ready_) return;
+    Flush();
+    glFinish();
+}
+
 bool Renderer::ReadLetterbox(std::vector<uint32_t>& pixels, int& w, int& h) {
     if (!ready_) return false;
     Flush();

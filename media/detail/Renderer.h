@@ -180,6 +180,8 @@ public:
     // Atlas pages, texels pictures occupy on them, own textures and their texels.
     void TextureUse(int& pages, int64_t& placedTexels, int& own, int64_t& ownTexels) const;
     int AtlasSize() const { return atlasSize_; }
+    // Submits the open batch and waits until the driver has drawn it all.
+    void Finish();
     // Window pixels of the letterboxed design area, top row first, 0xAARRGGBB.
     bool ReadLetterbox(std::vector<uint32_t>& pixels, int& w, int& h);
 
