@@ -23,9 +23,9 @@
 
 #include "app/Globals.h"
 #include "app/TApp.h"
-#include "content/TBackgroundLoad.h"
 #include "content/GameFolder.h"
 #include "content/ResourceCatalogue.h"
+#include "content/TBackgroundLoad.h"
 #include "content/TPNGFont.h"
 #include "content/TResManager.h"
 #include "core/GameClock.h"

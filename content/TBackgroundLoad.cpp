@@ -1,6 +1,5 @@
 #include "content/TBackgroundLoad.h"
 
-#include <algorithm>
 #include <system_error>
 
 #include "core/TextHelpers.h"
@@ -12,14 +11,9 @@ TBackgroundLoad::TBackgroundLoad(TResManager& manager, const std::string& scope,
     const std::string s = LowerAscii(scope);
     for (const ResPtr& r : manager.Resources)
         if (r->Scope == s) entries_.push_back(r);
-    for (const std::string& name : names) {
-        const std::string n = LowerAscii(name);
-        for (const ResPtr& r : manager.Resources)
-            if (r->name == n && std::find(entries_.begin(), entries_.end(), r) == entries_.end()) {
-                entries_.push_back(r);
-                break;
-            }
-    }
+    // A named entry of the scope itself is already listed.
+    for (const std::string& name : names)
+        if (ResPtr r = manager.FindEntry(name); r && r->Scope != s) entries_.push_back(r);
     try {
         reader_ = std::thread([this] { Read(); });
     } catch (const std::system_error&) {

@@ -213,15 +213,19 @@ void TResManager::LoadScope(const std::string& scope) { LoadScopeEntries(scope, 
 
 void TResManager::LoadRestOfScope(const std::string& scope) { LoadScopeEntries(scope, true); }
 
-bool TResManager::LoadEntry(const std::string& name) {
+ResPtr TResManager::FindEntry(const std::string& name) const {
     const std::string n = LowerAscii(name);
     for (const ResPtr& r : Resources)
-        if (r->name == n) {
-            r->Load();
-            PrepareEntry(*r);
-            return true;
-        }
-    return false;
+        if (r->name == n) return r;
+    return nullptr;
+}
+
+bool TResManager::LoadEntry(const std::string& name) {
+    const ResPtr r = FindEntry(name);
+    if (!r) return false;
+    r->Load();
+    PrepareEntry(*r);
+    return true;
 }
 
 void TResManager::LoadScopeEntries(const std::string& scope, bool skipLoaded) {

@@ -101,6 +101,8 @@ public:
     // Loads and prepares the entry named `name` alone, whatever its scope;
     // false when no entry has that name.
     bool LoadEntry(const std::string& name);
+    // The entry registered under `name`, loaded or not; null when none is.
+    ResPtr FindEntry(const std::string& name) const;
     void UnLoadScope(const std::string& scope);
     // Puts the pictures of every loaded entry on the GPU (see PrepareImage):
     // for what was loaded before the display opened. Entries loaded while it
