@@ -29,6 +29,11 @@ double media_detail::FineClockMs() {
     return duration<double, std::milli>(steady_clock::now() - ClockStart()).count() + 1000.0;
 }
 
+double media_detail::FineClockToSteadyMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(ClockStart().time_since_epoch()).count() - 1000.0;
+}
+
 int32_t ClockMs() { return driven ? drivenMs : RealMs(); }
 
 void UseDrivenClock(int32_t startMs) {

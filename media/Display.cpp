@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -208,7 +209,16 @@ void Flip(int sync) {
     renderer.ClearWindow(0, 0, 0);
 }
 
-void SetFrameRateLog(bool on) { frameMeter = on ? std::make_unique<TFrameMeter>() : nullptr; }
+void SetFrameRateLog(bool on) {
+    frameMeter = on ? std::make_unique<TFrameMeter>() : nullptr;
+    // The lines' times are the game's clock; this puts them on the machine's.
+    if (on) {
+        char line[96];
+        std::snprintf(line, sizeof line, "fps clock: add %.1f ms for the steady clock",
+                      media_detail::FineClockToSteadyMs());
+        PrintLine(line);
+    }
+}
 
 int DrainGlErrors() {
     if (!DisplayIsOpen()) return 0;

@@ -38,7 +38,8 @@ void SetClsColor(int r, int g, int b);
 void Flip(int sync);
 // "--fps": once a second a line on standard output with the frames presented
 // in that second and the longest time between two presents (see TFrameMeter).
-// Off by default; switching it on starts the count afresh.
+// Off by default; switching it on starts the count afresh and first writes
+// how the lines' times map onto the machine's steady clock.
 void SetFrameRateLog(bool on);
 // GL errors the driver has recorded since the last call, read until it has
 // none left (a driver keeps at most one of each kind); 0 with no display.

@@ -6,4 +6,8 @@ namespace media_detail {
 // the same driven clock, for measurements finer than a whole millisecond
 // (the time between presented frames).
 double FineClockMs();
+// What to add to the real FineClockMs() for the machine's steady clock
+// (std::chrono::steady_clock, in ms since its epoch), which other programs
+// read too: a measuring tool beside the game lines its times up by it.
+double FineClockToSteadyMs();
 }

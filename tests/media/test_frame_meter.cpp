@@ -3,6 +3,8 @@
 // the media clock the game is driven by in tests.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,11 +48,12 @@ TEST(FrameMeter, CountsEachSecondFromTheFirstPresent) {
     const std::vector<MeterCase> cases = {
         {"one frame", {100}, {}},
         {"a second not yet over", Steady(0, 999.9, 10), {}},
-        {"steady 80 fps, closed by the next second's first frame", Steady(0, 1001, 12.5), {"fps 80 worst 12.5 ms"}},
-        {"a late frame is the worst, the one after it is early", hitch, {"fps 80 worst 21.8 ms"}},
+        {"steady 80 fps, closed by the next second's first frame", Steady(0, 1001, 12.5), {"fps 80 worst 12.5 ms at 987.5"}},
+        {"a late frame is the worst, the one after it is early", hitch, {"fps 80 worst 21.8 ms at 509.2"}},
         {"a stall: an empty second, the gap in the second that ends it, then the pace after it",
          stall,
-         {"fps 50 worst 10.0 ms", "fps 0 worst 1000.0 ms", "fps 1 worst 2210.0 ms", "fps 2 worst 300.0 ms"}},
+         {"fps 50 worst 10.0 ms at 5490.0", "fps 0 worst 1000.0 ms at 7000.0", "fps 1 worst 2210.0 ms at 7700.0",
+          "fps 2 worst 300.0 ms at 8000.0"}},
     };
     for (const MeterCase& c : cases) EXPECT_EQ(LinesFor(c.presents), c.lines) << c.name;
 }
@@ -78,7 +81,23 @@ TEST(FrameMeter, FlipWritesTheLineOnceASecondOnlyWhenAskedTo) {
     const std::string out = testing::internal::GetCapturedStdout();
     SetFrameRateLog(false);
     UseRealClock();
-    EXPECT_EQ(out, "fps 62 worst 25.0 ms\n");
+    EXPECT_EQ(out, "fps 62 worst 25.0 ms at 6522.0\n");
+}
+
+// A tool measuring beside the game lines its own times up with the lines'
+// by the steady clock: the offset written first maps the game's clock onto it.
+TEST(FrameMeter, TheLogStartsWithTheWayOntoTheSteadyClock) {
+    UseRealClock();
+    testing::internal::CaptureStdout();
+    SetFrameRateLog(true);
+    const std::string out = testing::internal::GetCapturedStdout();
+    SetFrameRateLog(false);
+    double offsetMs = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "fps clock: add %lf ms for the steady clock", &offsetMs), 1) << out;
+    const double steadyMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    // ClockMs counts whole milliseconds of the same clock the lines use.
+    EXPECT_NEAR(ClockMs() + offsetMs, steadyMs, 5.0);
 }
 
 }  // namespace
