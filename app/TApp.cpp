@@ -198,8 +198,11 @@ void TApp::EnterLoop() {
     ResetFrameClock();
 }
 
+// A frame is drawn, handed to the driver, and shown at the next tick, after
+// the wait for it: a software driver draws it during that wait, so the
+// picture appears on the tick however long the drawing took (up to a tick)
+// rather than that long after it, and frames come evenly.
 void TApp::RunFrame() {
-    Cls();
     // The test option's fast level: while a level plays, frames are updated
     // several at a time and only the last of them is drawn, since drawing is
     // what takes a frame's time on a machine without a graphics card.
@@ -209,6 +212,7 @@ void TApp::RunFrame() {
         AudioUpdate();
     }
     UpdateFrame();
+    Cls();
     WidgetManager->Draw();
     PollEvents();
     // The window's close box and the desktop's quit request are a player's
@@ -216,14 +220,16 @@ void TApp::RunFrame() {
     if (CloseRequested() != 0) RequestQuit(0);
     AudioUpdate();
     if (beforePresent_) beforePresent_();
-    Flip(1);
-    ScreenTrace::AfterFrame();
-    ColdStart::LoopFramePresented();
+    SubmitFrame();
 }
 
 void TApp::UpdateFrame() {
     if (AutoPlay) AutoPlay->StepClock();
     FrameTimer->Wait();
+    if (PresentSubmittedFrame(1)) {
+        ScreenTrace::AfterFrame();
+        ColdStart::LoopFramePresented();
+    }
     const int32_t elapsed = AdvanceFrameClock();
     // dt counts 17 ms units and is deliberately not clamped: a stall is made up
     // for by one large step.

@@ -39,14 +39,17 @@ public:
     // The one game controller, added to the widget manager hidden.
     static void CreateGame();
     static void EnterLoop();
+    // One frame: updated, drawn and handed to the driver; the next frame's
+    // update shows it.
     static void RunFrame();
-    // The clock, the widgets' update and what follows it, short of drawing.
+    // The wait for the frame's tick, the frame drawn before it shown, then
+    // the clock, the widgets' update and what follows it, short of drawing.
     static void UpdateFrame();
     // dt handed to the widgets in the last frame.
     static float LastDt();
-    // Called after a frame is drawn and before it is presented (frame capture).
+    // Called after a frame is drawn and before it is handed over (frame capture).
     static void SetBeforePresent(std::function<void()> hook);
-    // One frame of the main loop, and the picture it presented (tools that
+    // One frame of the main loop, and the picture it drew (tools that
     // capture screens).
     static PicturePtr RunFrameAndGrab();
 

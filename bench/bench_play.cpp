@@ -218,6 +218,9 @@ void BM_GoldRushFrame(benchmark::State& state) {
         HoldGoldRush(gryph);
         SteerCatcher(gryph);
         TApp::RunFrame();
+        // The loop shows a frame after the next tick's wait; shown here, its
+        // presenting and its figures belong to the frame measured.
+        PresentSubmittedFrame(1);
         // The driver's share (GL calls, presenting included) and the rest of
         // the whole frame's CPU time, up to the end of presenting: our code's.
         const RenderStats frameStats = LastFrameStats();

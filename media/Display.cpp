@@ -29,6 +29,7 @@ struct Display {
     int hz = 60;
     int swapInterval = -2;          // last interval given to SDL
     Uint64 nextPresent = 0;         // for paced presentation
+    bool submitted = false;         // a frame handed to the driver and not yet shown
 };
 
 Display display;
@@ -42,6 +43,7 @@ void UpdateSurface() {
 }
 
 void DestroyWindow() {
+    display.submitted = false;
     if (display.context) {
         SDL_GL_DeleteContext(display.context);
         display.context = nullptr;
@@ -187,8 +189,21 @@ void SetVirtualResolution(int w, int h) {
 int DisplayWidth() { return display.width; }
 int DisplayHeight() { return display.height; }
 
+void SubmitFrame() {
+    if (!DisplayIsOpen()) return;
+    TheRenderer().Submit();
+    display.submitted = true;
+}
+
+bool PresentSubmittedFrame(int sync) {
+    if (!display.submitted) return false;
+    Flip(sync);
+    return true;
+}
+
 void Flip(int sync) {
     if (!DisplayIsOpen()) return;
+    display.submitted = false;
     auto& renderer = TheRenderer();
     renderer.Flush();
     SetSwapInterval(sync == 1 ? 1 : 0);

@@ -36,6 +36,15 @@ void SetClsColor(int r, int g, int b);
 // sync 1 waits for the vertical retrace, 0 does not, −1 paces to the rate
 // asked for when the display was opened.
 void Flip(int sync);
+// Hands the frame drawn so far to the driver, which draws it while the game
+// waits for its next tick (a software driver on threads of its own). Shown
+// by PresentSubmittedFrame then, it appears when the tick comes instead of
+// whenever the drawing ends, which varies from frame to frame.
+void SubmitFrame();
+// Shows the frame SubmitFrame handed over, as Flip(sync) would; false when
+// there is none: none submitted, already shown by a Flip, or the display
+// closed since.
+bool PresentSubmittedFrame(int sync);
 // "--fps": once a second a line on standard output with the frames presented
 // in that second and the longest time between two presents (see TFrameMeter).
 // Off by default; switching it on starts the count afresh and first writes

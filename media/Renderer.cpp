@@ -466,6 +466,14 @@ void Renderer::DeleteDeferred() {
     deferredDeletes_.clear();
 }
 
+void Renderer::Submit() {
+    if (!ready_) return;
+    Flush();
+    const int64_t start = ThreadCpuNanos();
+    glFlush();
+    AddDriverTime(ThreadCpuNanos() - start);
+}
+
 void Renderer::Finish() {
     if (!ready_) return;
     Flush();

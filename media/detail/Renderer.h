@@ -182,6 +182,8 @@ public:
     int AtlasSize() const { return atlasSize_; }
     // Submits the open batch and waits until the driver has drawn it all.
     void Finish();
+    // Submits the open batch and has the driver start drawing the frame.
+    void Submit();
     // Window pixels of the letterboxed design area, top row first, 0xAARRGGBB.
     bool ReadLetterbox(std::vector<uint32_t>& pixels, int& w, int& h);
 

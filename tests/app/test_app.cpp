@@ -68,17 +68,23 @@ TEST(Globals, SharedConstantsHoldTheirValues) {
 class ProbeWidget : public TWidget {
 public:
     std::vector<float> dts, clocks;
+    std::vector<int> shownQuads;  // quads of the frame last shown, seen by each update
     int draws = 0;
     int stallMs = 0;
+    bool drawsRects = false;  // the nth draw draws n rectangles
     void Update(float dt) override {
         dts.push_back(dt);
         clocks.push_back(GameClock);
+        shownQuads.push_back(LastFrameStats().quads);
         if (stallMs) {
             AdvanceClock(stallMs);
             stallMs = 0;
         }
     }
-    void Draw() override { ++draws; }
+    void Draw() override {
+        ++draws;
+        for (int i = 0; drawsRects && i < draws; ++i) DrawRect(float(i), 0, 1, 1);
+    }
 };
 
 class MainLoop : public ::testing::Test {
@@ -120,6 +126,23 @@ TEST_F(MainLoop, AStallIsMadeUpByOneLargeUnclampedStep) {
     EXPECT_NEAR(GameClock - before, 1000, 14);
     EXPECT_NEAR(probe->dts.back(), 1000 / 17.0f, 1.0f);
     EXPECT_GT(probe->dts.back(), 58.0f);
+}
+
+// A frame is handed to the driver when drawn and shown after the wait for the
+// next tick, before that frame's update: each update finds the frame before
+// it shown, whole, and none is shown twice or skipped.
+TEST_F(MainLoop, EachDrawnFrameIsShownOnceBeforeTheNextUpdate) {
+    if (!OpenDisplay(800, 600, 0, 85)) GTEST_SKIP() << "no display";
+    SetVirtualResolution(800, 600);
+    probe->drawsRects = true;
+    probe->_width = 800;  // the manager clips a widget's drawing to its box
+    probe->_height = 600;
+    TApp::EnterLoop();
+    for (int i = 0; i < 6; ++i) TApp::RunFrame();
+    ASSERT_EQ(probe->shownQuads.size(), 6u);
+    // The nth frame drew n rectangles more than anything else the loop draws.
+    for (size_t n = 2; n < 6; ++n) EXPECT_EQ(probe->shownQuads[n] - probe->shownQuads[n - 1], 1) << n;
+    CloseDisplay();
 }
 
 TEST(Splash, NullImageReturnsAtOnce) {

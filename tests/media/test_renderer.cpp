@@ -670,6 +670,38 @@ TEST_F(Renderer, ImagesAndFontsSurviveReopeningTheDisplay) {
     EXPECT_TRUE(SameColour(after->ReadPixel(12, 12), 0xFFFF0000u));
 }
 
+// A frame handed over with SubmitFrame is shown by the next
+// PresentSubmittedFrame, whole and once; a Flip in between shows it itself,
+// and a display closed since has none to show.
+TEST_F(Renderer, ASubmittedFrameIsShownOnceWithWhatItDrew) {
+    struct Step {
+        const char* name;
+        std::function<void()> between;  // after the frame is submitted
+        bool shown;
+    };
+    const std::vector<Step> steps = {
+        {"nothing in between", [] {}, true},
+        {"a flip shows it first", [] { Flip(0); }, false},
+        {"the display reopened", [] {
+             CloseDisplay();
+             ASSERT_TRUE(OpenDisplay(800, 600, 0, 60));
+             SetVirtualResolution(800, 600);
+         }, false},
+    };
+    EXPECT_FALSE(PresentSubmittedFrame(0)) << "nothing submitted";
+    for (const Step& step : steps) {
+        Flip(0);
+        for (int i = 0; i < 3; ++i) DrawRect(float(10 * i), 10, 5, 5);
+        SubmitFrame();
+        step.between();
+        EXPECT_EQ(PresentSubmittedFrame(0), step.shown) << step.name;
+        EXPECT_FALSE(PresentSubmittedFrame(0)) << step.name << ": shown twice";
+        if (step.shown) {
+            EXPECT_EQ(LastFrameStats().quads, 3) << step.name;
+        }
+    }
+}
+
 // ---- Pictures held on the GPU only -----------------------------------------------
 
 // PNG bytes standing for a file of the game, and how often they were read.
