@@ -91,7 +91,7 @@ void TParticle::Draw() {
                 SetColor(255, 255, 255);
                 SetScale(3, 3);
                 SetAlpha(GlowingAlpha);
-                DrawImage(GlowImage, x + _x, y + _y, 0);
+                DrawSprite(GlowImage, x + _x, y + _y, 0);
             }
             GlowingAlpha -= 0.001f;
         }
@@ -111,12 +111,12 @@ void TParticle::Draw() {
             SetAlpha(0.2f);
             SetRotation(angle);
             SetScale(sx, sy);
-            DrawImage(Image, x + ShadowOffcet + _x, y + ShadowOffcet + _y, frame);
+            DrawSprite(Image, x + ShadowOffcet + _x, y + ShadowOffcet + _y, frame);
             PopDrawState();
         }
         if (Image) {
             SetRotation(angle);
-            DrawImage(Image, x + _x, y + _y, frame);
+            DrawSprite(Image, x + _x, y + _y, frame);
             SetRotation(0);
         }
     }

@@ -105,6 +105,24 @@ constexpr float kUnfilteredMinArea = 128 * 128;
 // shows the whole picture, so its transparent border can be left out.
 bool IsWhole(float v) { return v == std::floor(v); }
 
+// Narrows a whole picture's quad and texture rectangle to the part with
+// visible texels; false when no texel is visible.
+bool TrimToVisible(const TextureRef& tex, float& left, float& top, float& right, float& bottom, float& u0, float& v0,
+                   float& u1, float& v1) {
+    if (tex.visLeft <= 0 && tex.visTop <= 0 && tex.visRight >= 1 && tex.visBottom >= 1) return true;
+    if (tex.visRight <= tex.visLeft || tex.visBottom <= tex.visTop) return false;
+    const float w = right - left, h = bottom - top, du = u1 - u0, dv = v1 - v0;
+    right = left + w * tex.visRight;
+    left = left + w * tex.visLeft;
+    bottom = top + h * tex.visBottom;
+    top = top + h * tex.visTop;
+    u1 = tex.u0 + du * tex.visRight;
+    u0 = tex.u0 + du * tex.visLeft;
+    v1 = tex.v0 + dv * tex.visBottom;
+    v0 = tex.v0 + dv * tex.visTop;
+    return true;
+}
+
 void TransformedQuad(const TextureRef& tex, bool filtered, float left, float top, float right, float bottom,
                      float x, float y, float ix, float iy, float jx, float jy, bool whole = false) {
     auto& renderer = TheRenderer();
@@ -123,19 +141,7 @@ void TransformedQuad(const TextureRef& tex, bool filtered, float left, float top
     const uint32_t alpha = colour >> 24;
     if (alpha == 0 && TransparentIsNoOp(blend)) return;  // draws nothing
     float u0 = tex.u0, v0 = tex.v0, u1 = tex.u1, v1 = tex.v1;
-    if (whole && TransparentIsNoOp(blend) &&
-        (tex.visLeft > 0 || tex.visTop > 0 || tex.visRight < 1 || tex.visBottom < 1)) {
-        if (tex.visRight <= tex.visLeft || tex.visBottom <= tex.visTop) return;  // a wholly transparent picture
-        const float w = right - left, h = bottom - top, du = u1 - u0, dv = v1 - v0;
-        right = left + w * tex.visRight;
-        left = left + w * tex.visLeft;
-        bottom = top + h * tex.visBottom;
-        top = top + h * tex.visTop;
-        u1 = tex.u0 + du * tex.visRight;
-        u0 = tex.u0 + du * tex.visLeft;
-        v1 = tex.v0 + dv * tex.visBottom;
-        v0 = tex.v0 + dv * tex.visTop;
-    }
+    if (whole && TransparentIsNoOp(blend) && !TrimToVisible(tex, left, top, right, bottom, u0, v0, u1, v1)) return;
     const float X = x + s.originX, Y = y + s.originY;
     const float px[4] = {left * ix + top * iy + X, right * ix + top * iy + X, right * ix + bottom * iy + X,
                          left * ix + bottom * iy + X};
@@ -152,6 +158,48 @@ void TransformedQuad(const TextureRef& tex, bool filtered, float left, float top
     PutQuad(v, px, py, u0, v0, u1, v1, renderer.VertexColour(colour));
     renderer.CountQuads(1);
     renderer.CountPixels(area, minX, minY, maxX, maxY);
+}
+
+// A whole picture through the drawing state's matrix as one sprite (see the
+// renderer); false when a quad must draw it instead: a mode that writes
+// without blending, a picture large enough that the quad draws it cheaper or
+// unblended, or a matrix without area.
+bool SpriteQuad(const TextureRef& tex, bool filtered, float left, float top, float right, float bottom, float x,
+                float y) {
+    auto& renderer = TheRenderer();
+    const DrawState& s = S();
+    const int blend = renderer.Blend();
+    if (blend != ALPHABLEND && blend != LIGHTBLEND && blend != SHADEBLEND) return false;
+    const float det = s.ix * s.jy - s.iy * s.jx;
+    const float area = std::abs(det) * (right - left) * (bottom - top);
+    if (!(area > 0) || area >= kUnblendedMinArea) return false;
+    const uint32_t colour = Colour();
+    if ((colour >> 24) == 0) return true;  // draws nothing
+    float u0 = tex.u0, v0 = tex.v0, u1 = tex.u1, v1 = tex.v1;
+    if (!TrimToVisible(tex, left, top, right, bottom, u0, v0, u1, v1)) return true;
+    const float w = right - left, h = bottom - top;
+    // The picture's corner and its two edges on screen.
+    const float X = x + s.originX + left * s.ix + top * s.iy, Y = y + s.originY + left * s.jx + top * s.jy;
+    const float ax = w * s.ix, ay = w * s.jx, bx = h * s.iy, by = h * s.jy;
+    const float minX = X + std::min(ax, 0.0f) + std::min(bx, 0.0f), maxX = X + std::max(ax, 0.0f) + std::max(bx, 0.0f);
+    const float minY = Y + std::min(ay, 0.0f) + std::min(by, 0.0f), maxY = Y + std::max(ay, 0.0f) + std::max(by, 0.0f);
+    if (renderer.OutsideClip(minX, minY, maxX, maxY)) return true;
+    // The triangle (−mx, −my), (2 + 3mx, −my), (−mx, 2 + 3my) in the picture's
+    // unit square holds the square with about a pixel to spare around it, so
+    // the rasteriser's rounding at the triangle's edges never reaches a pixel
+    // of the picture: m is a pixel over the edge's length in pixels, or more.
+    const float across = renderer.PixelsAcross(), down = renderer.PixelsDown();
+    const float mx = 1.0f / std::max(std::abs(ax) * across, std::abs(ay) * down);
+    const float my = 1.0f / std::max(std::abs(bx) * across, std::abs(by) * down);
+    const float far = 2.0f, lx[3] = {-mx, far + 3 * mx, -mx}, ly[3] = {-my, -my, far + 3 * my};
+    const uint32_t rgba = renderer.VertexColour(colour);
+    Vertex* v = renderer.Reserve(4, tex.texture, filtered, true);
+    for (int i = 0; i < 3; ++i) v[i] = {X + lx[i] * ax + ly[i] * bx, Y + lx[i] * ay + ly[i] * by, lx[i], ly[i], rgba};
+    v[3] = {u0, v0, u1 - u0, v1 - v0, 0};
+    renderer.CountQuads(1);
+    // The rasteriser shades the whole triangle: (2 + 4mx)(2 + 4my)/2 squares.
+    renderer.CountPixels(std::abs(det) * w * h * (far + 4 * mx) * (far + 4 * my) * 0.5f, minX, minY, maxX, maxY);
+    return true;
 }
 
 // The frame's texture, or false when there is nothing to draw.
@@ -277,6 +325,17 @@ void DrawImage(const ImagePtr& image, float x, float y, int frame) {
     const float left = -image->handle_x, top = -image->handle_y;
     TransformedQuad(tex, (image->flags & TImage::FILTERED) != 0, left, top, left + image->width,
                     top + image->height, x, y, s.ix, s.iy, s.jx, s.jy, true);
+}
+
+void DrawSprite(const ImagePtr& image, float x, float y, int frame) {
+    TextureRef tex;
+    if (!FrameTexture(image, frame, tex)) return;
+    const DrawState& s = S();
+    const float left = -image->handle_x, top = -image->handle_y;
+    const float right = left + image->width, bottom = top + image->height;
+    const bool filtered = (image->flags & TImage::FILTERED) != 0;
+    if (!SpriteQuad(tex, filtered, left, top, right, bottom, x, y))
+        TransformedQuad(tex, filtered, left, top, right, bottom, x, y, s.ix, s.iy, s.jx, s.jy, true);
 }
 
 bool ImageIsOpaque(const ImagePtr& image, int frame) {

@@ -110,6 +110,11 @@ void GetTransform(float& ix, float& iy, float& jx, float& jy);
 // drawing it at full alpha hides whatever lies under it.
 bool ImageIsOpaque(const ImagePtr& image, int frame = 0);
 void DrawImage(const ImagePtr& image, float x, float y, int frame = 0);
+// The same picture as DrawImage, handed to the driver as one triangle instead
+// of a quad's two where it can be: for many small turning pictures such as
+// particles, whose setting up otherwise outweighs their pixels on a software
+// driver.
+void DrawSprite(const ImagePtr& image, float x, float y, int frame = 0);
 void DrawImageRect(const ImagePtr& image, float x, float y, float w, float h, int frame = 0);
 void TileImage(const ImagePtr& image, float x = 0, float y = 0, int frame = 0);
 void DrawRect(float x, float y, float w, float h);

@@ -55,6 +55,47 @@ std::string FragmentShader(int mode) {
     return "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" + kFragmentShaderBody;
 }
 
+// Sprites: a small picture drawn through one triangle that encloses it
+// instead of the quad's two. A software driver sets up and bins every
+// triangle on the drawing thread, which for a cloud of small turning
+// particles outweighs their few pixels; one triangle halves that work. The
+// triangle carries the picture's own coordinates, 0 to 1 across it, and a
+// fragment outside the picture is dropped, so the pixels lit and sampled are
+// the ones the quad lights. A sprite takes the room of a quad's four
+// vertices: three corners, then the picture's texture rectangle, which the
+// third corner reads as a flat attribute from the slot that follows it.
+const char* kSpriteVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_local;
+layout(location = 2) in vec4 a_colour;
+layout(location = 3) in vec4 a_rect;
+uniform vec2 u_guard;
+uniform vec2 u_span;
+out vec2 v_local;
+flat out vec4 v_rect;
+flat out vec4 v_colour;
+void main() {
+    vec2 p = a_pos + u_guard;
+    gl_Position = vec4(p.x / u_span.x * 2.0 - 1.0, 1.0 - p.y / u_span.y * 2.0, 0.0, 1.0);
+    v_local = a_local;
+    v_rect = a_rect;
+    v_colour = a_colour;
+}
+)";
+
+// Blending only: sprites are drawn in the blended modes alone.
+const char* kSpriteFragmentShader = R"(#version 330 core
+in vec2 v_local;
+flat in vec4 v_rect;
+flat in vec4 v_colour;
+uniform sampler2D u_texture;
+out vec4 o_colour;
+void main() {
+    if (v_local.x < 0.0 || v_local.x > 1.0 || v_local.y < 0.0 || v_local.y > 1.0) discard;
+    o_colour = texture(u_texture, v_rect.xy + v_local * v_rect.zw) * v_colour;
+}
+)";
+
 GLuint Compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
@@ -135,9 +176,8 @@ int64_t ThreadCpuNanos() {
 
 TextureSlot::~TextureSlot() { TheRenderer().Release(*this); }
 
-GLuint Renderer::Link(GLuint vs, int mode) {
-    const std::string source = FragmentShader(mode);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, source.c_str());
+GLuint Renderer::Link(GLuint vs, const char* fragmentSource) {
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
     if (!fs) return 0;
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
@@ -165,12 +205,16 @@ void Renderer::DeletePrograms() {
 bool Renderer::Start(int virtualW, int virtualH) {
     ++generation_;
     GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    if (!vs) return false;
-    for (int mode = 0; mode < kPrograms; ++mode) {
-        Program& p = programs_[mode];
-        p.id = Link(vs, mode);
+    GLuint spriteVs = Compile(GL_VERTEX_SHADER, kSpriteVertexShader);
+    for (int i = 0; i < kPrograms; ++i) {
+        Program& p = programs_[i];
+        if (vs && spriteVs) {
+            const std::string quadSource = FragmentShader(i);
+            p.id = i == kSpriteProgram ? Link(spriteVs, kSpriteFragmentShader) : Link(vs, quadSource.c_str());
+        }
         if (!p.id) {
             glDeleteShader(vs);
+            glDeleteShader(spriteVs);
             DeletePrograms();
             return false;
         }
@@ -178,6 +222,7 @@ bool Renderer::Start(int virtualW, int virtualH) {
         p.span = glGetUniformLocation(p.id, "u_span");
     }
     glDeleteShader(vs);
+    glDeleteShader(spriteVs);
     glUseProgram(programs_[0].id);
     appliedProgram_ = 0;
 
@@ -193,12 +238,15 @@ bool Renderer::Start(int virtualW, int virtualH) {
     // list: the driver shades four vertices a quad instead of six.
     glGenBuffers(1, &indexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    // After the quads' triangles, the sprites': the first three of every four.
     {
-        std::vector<uint16_t> indices(static_cast<size_t>(kMaxVertices / 4) * 6);
+        std::vector<uint16_t> indices(static_cast<size_t>(kMaxVertices / 4) * 9);
         for (int q = 0; q < kMaxVertices / 4; ++q) {
             const uint16_t b = static_cast<uint16_t>(q * 4);
             const uint16_t quad[6] = {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)};
             std::copy(quad, quad + 6, indices.begin() + q * 6);
+            const uint16_t sprite[3] = {b, uint16_t(b + 1), uint16_t(b + 2)};
+            std::copy(sprite, sprite + 3, indices.begin() + kSpriteIndexStart + q * 3);
         }
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
                      indices.data(), GL_STATIC_DRAW);
@@ -210,6 +258,22 @@ bool Renderer::Start(int virtualW, int virtualH) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+
+    // Sprites read the same buffer through their own attributes (see the
+    // sprite shader) and their own part of the index list.
+    glGenVertexArrays(1, &spriteVao_);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    auto spriteAttribute = [](GLuint index, GLint size, GLenum type, GLboolean normalised, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, type, normalised, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    };
+    spriteAttribute(0, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, x));
+    spriteAttribute(1, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, u));
+    spriteAttribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, rgba));
+    spriteAttribute(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex));
+    glBindVertexArray(vao_);
+    appliedVao_ = vao_;
 
     glGenSamplers(2, samplers_);
     for (int i = 0; i < 2; ++i) {
@@ -270,8 +334,9 @@ void Renderer::Stop() {
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteVertexArrays(1, &vao_);
+    glDeleteVertexArrays(1, &spriteVao_);
     DeletePrograms();
-    vao_ = vbo_ = indexBuffer_ = whiteTexture_ = 0;
+    vao_ = spriteVao_ = appliedVao_ = vbo_ = indexBuffer_ = whiteTexture_ = 0;
     samplers_[0] = samplers_[1] = 0;
     batchTexture_ = boundTexture_ = 0;
     ready_ = false;
@@ -355,12 +420,7 @@ void Renderer::Flush() {
         boundSampler_ = sampler;
     }
     if (appliedBlend_ != batchBlend_) {
-        int program = 0;
         switch (batchBlend_) {
-        case 1:  // MASK: alpha-tested, opaque
-            glDisable(GL_BLEND);
-            program = 1;
-            break;
         case 3:  // ALPHA, and LIGHT as alpha blending with the colour's alpha at 0
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -369,16 +429,21 @@ void Renderer::Flush() {
             glEnable(GL_BLEND);
             glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
             break;
-        default:  // SOLID
+        default:  // MASK (alpha-tested) and SOLID: opaque writes
             glDisable(GL_BLEND);
-            program = 2;
             break;
         }
-        if (program != appliedProgram_) {
-            glUseProgram(programs_[program].id);
-            appliedProgram_ = program;
-        }
         appliedBlend_ = batchBlend_;
+    }
+    const int program = batchSprites_ ? kSpriteProgram : ProgramFor(batchBlend_);
+    if (program != appliedProgram_) {
+        glUseProgram(programs_[program].id);
+        appliedProgram_ = program;
+    }
+    const uint32_t vao = batchSprites_ ? spriteVao_ : vao_;
+    if (vao != appliedVao_) {
+        glBindVertexArray(vao);
+        appliedVao_ = vao;
     }
     ApplyScissor(batchClipX_, batchClipY_, batchClipW_, batchClipH_);
     // Batches go one after another into the buffer, written without waiting on
@@ -394,7 +459,11 @@ void Renderer::Flush() {
     if (target) {
         std::memcpy(target, vertices_.data(), sizeof(Vertex) * used_);
         glUnmapBuffer(GL_ARRAY_BUFFER);
-        glDrawElementsBaseVertex(GL_TRIANGLES, used_ / 4 * 6, GL_UNSIGNED_SHORT, nullptr, first);
+        if (batchSprites_)
+            glDrawElementsBaseVertex(GL_TRIANGLES, used_ / 4 * 3, GL_UNSIGNED_SHORT,
+                                     reinterpret_cast<void*>(kSpriteIndexStart * sizeof(uint16_t)), first);
+        else
+            glDrawElementsBaseVertex(GL_TRIANGLES, used_ / 4 * 6, GL_UNSIGNED_SHORT, nullptr, first);
         ringUsed_ += used_;
     }
     AddDriverTime(ThreadCpuNanos() - start);

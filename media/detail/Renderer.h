@@ -128,19 +128,23 @@ public:
     }
 
     // Room for `count` vertices (a multiple of 4: each four are a quad drawn
-    // as triangles 0 1 2 and 0 2 3) in the open batch for this texture (0 = any:
-    // shapes) and filtering; flushes first when the batch cannot take them.
-    Vertex* Reserve(int count, uint32_t texture, bool filtered) {
+    // as triangles 0 1 2 and 0 2 3, or with `sprites` a sprite: triangle 0 1 2,
+    // the corners holding the picture's coordinates as u and v, and the texture
+    // rectangle u0, v0, u1 − u0, v1 − v0 in vertex 3's x, y, u and v) in the
+    // open batch for this texture (0 = any: shapes) and filtering; flushes
+    // first when the batch cannot take them.
+    Vertex* Reserve(int count, uint32_t texture, bool filtered, bool sprites = false) {
         if (texture == 0) {
             texture = batchTexture_ ? batchTexture_ : whiteTexture_;
             filtered = batchFiltered_;
         }
         if (used_ + count > kMaxVertices || texture != batchTexture_ || filtered != batchFiltered_ ||
-            BatchBlend(blend_) != batchBlend_ || clipX_ != batchClipX_ || clipY_ != batchClipY_ || clipW_ != batchClipW_ ||
-            clipH_ != batchClipH_) {
+            sprites != batchSprites_ || BatchBlend(blend_) != batchBlend_ || clipX_ != batchClipX_ ||
+            clipY_ != batchClipY_ || clipW_ != batchClipW_ || clipH_ != batchClipH_) {
             Flush();
             batchTexture_ = texture;
             batchFiltered_ = filtered;
+            batchSprites_ = sprites;
             batchBlend_ = BatchBlend(blend_);
             batchClipX_ = clipX_; batchClipY_ = clipY_; batchClipW_ = clipW_; batchClipH_ = clipH_;
         }
@@ -148,6 +152,9 @@ public:
         used_ += count;
         return out;
     }
+    // Window pixels per design unit across and down.
+    float PixelsAcross() const { return static_cast<float>(boxW_) / static_cast<float>(virtualW_); }
+    float PixelsDown() const { return static_cast<float>(boxH_) / static_cast<float>(virtualH_); }
     void CountQuads(int n) { stats_.quads += n; }
     // Counts the window pixels of a quad of `area` design units whose bounding
     // box is given, the share of the box outside the clip left out.
@@ -200,6 +207,7 @@ private:
                     static_cast<float>(std::min(clipY_ + clipH_, virtualH_))};
     }
     static constexpr int kMaxVertices = 4 * 12288;  // indices stay 16-bit
+    static constexpr int kSpriteIndexStart = kMaxVertices / 4 * 6;
     bool Upload(const TPicture& picture);
     static void VisibleFractions(const TextureSlot& slot, const TPicture& picture, TextureRef& ref);
     bool PlaceInAtlas(int w, int h, int& page, int& x, int& y);
@@ -211,8 +219,8 @@ private:
     void ApplyViewport();
     void DeleteDeferred();
     void DeleteFences();
-    // A program of the vertex shader `vs` and the fragment shader for `mode`.
-    uint32_t Link(uint32_t vs, int mode);
+    // A program of the vertex shader `vs` and a fragment shader.
+    uint32_t Link(uint32_t vs, const char* fragmentSource);
     void DeletePrograms();
     // Moves the vertex writing on to the other half of the GL buffer.
     void TurnToTheOtherHalf();
@@ -236,6 +244,7 @@ private:
 
     uint32_t batchTexture_ = 0;
     bool batchFiltered_ = false;
+    bool batchSprites_ = false;
     int batchBlend_ = 0;
     int batchClipX_ = 0, batchClipY_ = 0, batchClipW_ = 0, batchClipH_ = 0;
     std::vector<Vertex> vertices_ = std::vector<Vertex>(kMaxVertices);
@@ -255,9 +264,14 @@ private:
         uint32_t id = 0;
         int guard = -1, span = -1;
     };
-    static constexpr int kPrograms = 3;
+    // Programs 0–2 draw quads in the three ways of writing; the last draws
+    // blended sprites.
+    static constexpr int kPrograms = 4;
+    static constexpr int kSpriteProgram = 3;
+    static int ProgramFor(int batchBlend) { return batchBlend == 1 ? 1 : batchBlend == 3 || batchBlend == 5 ? 0 : 2; }
     Program programs_[kPrograms];
     int appliedProgram_ = 0;
+    uint32_t spriteVao_ = 0, appliedVao_ = 0;
     uint32_t vao_ = 0, vbo_ = 0, indexBuffer_ = 0, samplers_[2] = {0, 0}, whiteTexture_ = 0;
     int maxViewportW_ = 0, maxViewportH_ = 0;
     uint32_t boundTexture_ = 0;

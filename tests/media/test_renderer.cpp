@@ -646,6 +646,118 @@ TEST_F(Renderer, LargeOpaquePictureCoversOrBlendsAsItsAlphaSays) {
 
 // ---- Display ----------------------------------------------------------------------
 
+// ---- Sprites ------------------------------------------------------------------------
+
+// Two 8×8 cells side by side in one picture, opaque and shaded across, so a
+// sprite that sampled past its own cell would show the other cell's colours.
+ImagePtr TwoShadedCells(int flags) {
+    auto picture = std::make_shared<TPicture>(16, 8, true);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture->WritePixel(x, y, x < 8 ? Argb(255, 200, 30 * y, 20 * x) : Argb(255, 10, 250 - 20 * y, 255));
+    StreamPtr stream = OpenMemory(EncodePicturePNG(*picture));
+    return LoadImageStrip(*stream, 8, 8, 0, 2, flags);
+}
+
+// How two frames of the same drawing differ: the largest channel difference
+// where both lit a pixel, and the pixels one lit and the other left alone,
+// which the rasterisers' rounding of an edge passing through a pixel's
+// centre can give.
+struct FrameDifference {
+    int worst = 0;
+    int edgePixels = 0;
+};
+
+FrameDifference Compare(const PicturePtr& a, const PicturePtr& b) {
+    FrameDifference d;
+    for (int y = 0; y < a->Height(); ++y)
+        for (int x = 0; x < a->Width(); ++x) {
+            const uint32_t pa = a->ReadPixel(x, y), pb = b->ReadPixel(x, y);
+            if ((pa == kBackground) != (pb == kBackground)) {
+                ++d.edgePixels;
+                continue;
+            }
+            for (int shift = 0; shift <= 16; shift += 8)
+                d.worst = std::max(d.worst, std::abs(Channel(pa, shift) - Channel(pb, shift)));
+        }
+    return d;
+}
+
+TEST_F(Renderer, ASpriteShowsWhatTheQuadOfItsPictureShows) {
+    const ImagePtr cells = TwoShadedCells(2);
+    const ImagePtr nearest = TwoShadedCells(0);
+    const ImagePtr framed = FramedPicture(2);
+    ASSERT_TRUE(cells && nearest && framed);
+    struct Case {
+        const char* name;
+        ImagePtr image;
+        int frame, mode;
+        float x, y, scaleX, scaleY, rotation, alpha;
+        int viewW;
+        bool sprite;  // expected to be drawn as a sprite rather than a quad
+    } cases[] = {
+        {"alpha, turned", cells, 0, ALPHABLEND, 100.3f, 80.6f, 3, 3, 30, 1, 800, true},
+        {"light, second cell, turned over", cells, 1, LIGHTBLEND, 200, 120, 2.5f, 4, 200, 0.8f, 800, true},
+        {"shade, mirrored", cells, 1, SHADEBLEND, 150.5f, 150.25f, -3, 2, 0, 1, 800, true},
+        {"unfiltered, half transparent", nearest, 0, ALPHABLEND, 300.5f, 60, 5, 3, -20, 0.5f, 800, true},
+        {"smaller than a pixel or two", cells, 0, ALPHABLEND, 60.7f, 200.2f, 0.2f, 0.3f, 75, 1, 800, true},
+        {"transparent border left out", framed, 0, ALPHABLEND, 250, 220, 2, 2, 40, 1, 800, true},
+        {"cut by the viewport", cells, 0, ALPHABLEND, 398, 100, 3, 3, 15, 1, 400, true},
+        {"masked: drawn as a quad", cells, 0, MASKBLEND, 120, 200, 3, 3, 10, 1, 800, false},
+        {"large: drawn as a quad", cells, 0, ALPHABLEND, 400, 300, 17, 17, 10, 1, 800, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](bool sprite) {
+            SetViewport(0, 0, c.viewW, 600);
+            SetBlend(c.mode);
+            SetAlpha(c.alpha);
+            SetScale(c.scaleX, c.scaleY);
+            SetRotation(c.rotation);
+            if (sprite) DrawSprite(c.image, c.x, c.y, c.frame);
+            else DrawImage(c.image, c.x, c.y, c.frame);
+            ResetDrawState();
+        };
+        const Capture quad = DrawAndCapture([&] { draw(false); });
+        const Capture sprite = DrawAndCapture([&] { draw(true); });
+        const FrameDifference d = Compare(sprite.frame, quad.frame);
+        EXPECT_LE(d.worst, 2);
+        EXPECT_LE(d.edgePixels, 2);
+        EXPECT_EQ(sprite.stats.quads, 1);
+        EXPECT_EQ(sprite.stats.drawCalls, 1);
+        // A sprite's triangle holds more pixels than its quad; a quad's the same.
+        if (c.sprite) EXPECT_GT(sprite.stats.pixels, quad.stats.pixels * 1.5);
+        else EXPECT_DOUBLE_EQ(sprite.stats.pixels, quad.stats.pixels);
+        int lit = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) lit += sprite.frame->ReadPixel(x, y) != kBackground;
+        EXPECT_GT(lit, 0);
+    }
+}
+
+// Sprites and quads take turns in the batch without changing what lies over what.
+TEST_F(Renderer, SpritesAndQuadsKeepTheirDrawingOrder) {
+    const ImagePtr cells = TwoShadedCells(2);
+    const ImagePtr red = SolidImage(40, 40, 0xFFFF0000u);
+    auto draw = [&](bool sprites) {
+        SetScale(4, 4);
+        SetRotation(25);
+        for (int i = 0; i < 3; ++i) {
+            DrawImage(red, 100.0f + 20 * i, 100);
+            if (sprites) DrawSprite(cells, 110.0f + 20 * i, 110, i % 2);
+            else DrawImage(cells, 110.0f + 20 * i, 110, i % 2);
+        }
+        ResetDrawState();
+    };
+    const Capture quads = DrawAndCapture([&] { draw(false); });
+    const Capture mixed = DrawAndCapture([&] { draw(true); });
+    const FrameDifference d = Compare(mixed.frame, quads.frame);
+    EXPECT_LE(d.worst, 2);
+    EXPECT_LE(d.edgePixels, 6);
+    EXPECT_EQ(mixed.stats.quads, 6);
+    EXPECT_EQ(mixed.stats.drawCalls, 6);
+}
+
 TEST_F(Renderer, ImagesAndFontsSurviveReopeningTheDisplay) {
     ImagePtr image = TwoToneImage();
     FillBackground();
