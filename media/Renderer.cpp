@@ -223,6 +223,11 @@ bool Renderer::Start(int virtualW, int virtualH) {
     }
     glDeleteShader(vs);
     glDeleteShader(spriteVs);
+    // The programs are all there is to compile, so the driver's compiler may
+    // let go of what it keeps between compilations: Mesa frees the parsed
+    // library of built-in functions, over 6 MB of the game's private memory.
+    // It builds it again if the display is ever reopened.
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
     glUseProgram(programs_[0].id);
     appliedProgram_ = 0;
 
