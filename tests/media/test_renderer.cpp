@@ -683,6 +683,23 @@ FrameDifference Compare(const PicturePtr& a, const PicturePtr& b) {
     return d;
 }
 
+// A picture drawn either way.
+void DrawPicture(bool sprite, const ImagePtr& image, float x, float y, int frame) {
+    if (sprite) DrawSprite(image, x, y, frame);
+    else DrawImage(image, x, y, frame);
+}
+
+// The same drawing done with quads and then with sprites: the colours alike
+// within rounding, and at most `edgePixels` lit by one and not the other.
+template <typename Draw>
+void DrawBothWays(Draw draw, int edgePixels, Capture& quads, Capture& sprites) {
+    quads = DrawAndCapture([&] { draw(false); });
+    sprites = DrawAndCapture([&] { draw(true); });
+    const FrameDifference d = Compare(sprites.frame, quads.frame);
+    EXPECT_LE(d.worst, 2);
+    EXPECT_LE(d.edgePixels, edgePixels);
+}
+
 TEST_F(Renderer, ASpriteShowsWhatTheQuadOfItsPictureShows) {
     const ImagePtr cells = TwoShadedCells(2);
     const ImagePtr nearest = TwoShadedCells(0);
@@ -714,15 +731,11 @@ TEST_F(Renderer, ASpriteShowsWhatTheQuadOfItsPictureShows) {
             SetAlpha(c.alpha);
             SetScale(c.scaleX, c.scaleY);
             SetRotation(c.rotation);
-            if (sprite) DrawSprite(c.image, c.x, c.y, c.frame);
-            else DrawImage(c.image, c.x, c.y, c.frame);
+            DrawPicture(sprite, c.image, c.x, c.y, c.frame);
             ResetDrawState();
         };
-        const Capture quad = DrawAndCapture([&] { draw(false); });
-        const Capture sprite = DrawAndCapture([&] { draw(true); });
-        const FrameDifference d = Compare(sprite.frame, quad.frame);
-        EXPECT_LE(d.worst, 2);
-        EXPECT_LE(d.edgePixels, 2);
+        Capture quad, sprite;
+        DrawBothWays(draw, 2, quad, sprite);
         EXPECT_EQ(sprite.stats.quads, 1);
         EXPECT_EQ(sprite.stats.drawCalls, 1);
         // A sprite's triangle holds more pixels than its quad; a quad's the same.
@@ -744,16 +757,12 @@ TEST_F(Renderer, SpritesAndQuadsKeepTheirDrawingOrder) {
         SetRotation(25);
         for (int i = 0; i < 3; ++i) {
             DrawImage(red, 100.0f + 20 * i, 100);
-            if (sprites) DrawSprite(cells, 110.0f + 20 * i, 110, i % 2);
-            else DrawImage(cells, 110.0f + 20 * i, 110, i % 2);
+            DrawPicture(sprites, cells, 110.0f + 20 * i, 110, i % 2);
         }
         ResetDrawState();
     };
-    const Capture quads = DrawAndCapture([&] { draw(false); });
-    const Capture mixed = DrawAndCapture([&] { draw(true); });
-    const FrameDifference d = Compare(mixed.frame, quads.frame);
-    EXPECT_LE(d.worst, 2);
-    EXPECT_LE(d.edgePixels, 6);
+    Capture quads, mixed;
+    DrawBothWays(draw, 6, quads, mixed);
     EXPECT_EQ(mixed.stats.quads, 6);
     EXPECT_EQ(mixed.stats.drawCalls, 6);
 }
