@@ -318,25 +318,26 @@ void Cls() {
 
 // ---- Drawing ------------------------------------------------------------------
 
-void DrawImage(const ImagePtr& image, float x, float y, int frame) {
-    TextureRef tex;
-    if (!FrameTexture(image, frame, tex)) return;
-    const DrawState& s = S();
-    const float left = -image->handle_x, top = -image->handle_y;
-    TransformedQuad(tex, (image->flags & TImage::FILTERED) != 0, left, top, left + image->width,
-                    top + image->height, x, y, s.ix, s.iy, s.jx, s.jy, true);
-}
+namespace {
 
-void DrawSprite(const ImagePtr& image, float x, float y, int frame) {
+// The whole frame through the drawing state's matrix, about its handle; as a
+// sprite where `sprite` asks for one and one can draw it.
+void DrawWholeImage(const ImagePtr& image, float x, float y, int frame, bool sprite) {
     TextureRef tex;
     if (!FrameTexture(image, frame, tex)) return;
     const DrawState& s = S();
     const float left = -image->handle_x, top = -image->handle_y;
     const float right = left + image->width, bottom = top + image->height;
     const bool filtered = (image->flags & TImage::FILTERED) != 0;
-    if (!SpriteQuad(tex, filtered, left, top, right, bottom, x, y))
-        TransformedQuad(tex, filtered, left, top, right, bottom, x, y, s.ix, s.iy, s.jx, s.jy, true);
+    if (sprite && SpriteQuad(tex, filtered, left, top, right, bottom, x, y)) return;
+    TransformedQuad(tex, filtered, left, top, right, bottom, x, y, s.ix, s.iy, s.jx, s.jy, true);
 }
+
+}  // namespace
+
+void DrawImage(const ImagePtr& image, float x, float y, int frame) { DrawWholeImage(image, x, y, frame, false); }
+
+void DrawSprite(const ImagePtr& image, float x, float y, int frame) { DrawWholeImage(image, x, y, frame, true); }
 
 bool ImageIsOpaque(const ImagePtr& image, int frame) {
     TextureRef tex;

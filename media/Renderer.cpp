@@ -208,10 +208,8 @@ bool Renderer::Start(int virtualW, int virtualH) {
     GLuint spriteVs = Compile(GL_VERTEX_SHADER, kSpriteVertexShader);
     for (int i = 0; i < kPrograms; ++i) {
         Program& p = programs_[i];
-        if (vs && spriteVs) {
-            const std::string quadSource = FragmentShader(i);
-            p.id = i == kSpriteProgram ? Link(spriteVs, kSpriteFragmentShader) : Link(vs, quadSource.c_str());
-        }
+        if (vs && spriteVs)
+            p.id = i == kSpriteProgram ? Link(spriteVs, kSpriteFragmentShader) : Link(vs, FragmentShader(i).c_str());
         if (!p.id) {
             glDeleteShader(vs);
             glDeleteShader(spriteVs);
