@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fx/TEffect.h"
@@ -33,11 +35,20 @@ EffectPtr SparkEffect(bool glow) {
     return TEffect::Load(OpenMemory(std::vector<uint8_t>(s.begin(), s.end()), "bench.xml"));
 }
 
-// Runs an emitter until generation and expiry balance: 1000 per second, ~2 s life.
+// Runs an emitter until generation and expiry balance: 1000 per second, ~2 s
+// life. On the real clock that takes the particles' life in real time.
 void RunToSteadyState(TEmitter& e) {
-    for (int i = 0; i < 300; ++i) {
-        AdvanceClock(10);
+    if (ClockIsDriven()) {
+        for (int i = 0; i < 300; ++i) {
+            AdvanceClock(10);
+            e.Update(1);
+        }
+        return;
+    }
+    const int32_t start = ClockMs();
+    while (ClockMs() - start < 3000) {
         e.Update(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
@@ -56,22 +67,33 @@ bool EnsureDisplay(benchmark::State& state) {
     return false;
 }
 
-// One frame of a busy screen: 2,000 live particles updated and drawn.
-void BM_Particles2000UpdateDraw(benchmark::State& state) {
+// One frame of a busy screen: 2,000 live particles updated and drawn, on the
+// test clock (the figure the goal is set for) or on the real clock, where
+// every reading of the clock is a call into the system as in the game.
+void ParticleFrames(benchmark::State& state, bool glow, bool realClock) {
     if (!EnsureDisplay(state)) return;
-    UseDrivenClock(1000);
+    if (realClock) UseRealClock(); else UseDrivenClock(1000);
     SeedRandom(1);
     ImagePtr spark = SparkImage();
     SetEffectImageResolver([spark](const std::string&) { return EffectImageRef{spark, nullptr}; });
-    EffectPtr fx = SparkEffect(state.range(0) != 0);
+    EffectPtr fx = SparkEffect(glow);
     auto e = TEmitter::Create(400, 300, fx);
     RunToSteadyState(*e);
     double cpuMs = 0, driverMs = 0;
     int64_t frames = 0;
+    // A step of 1 is 10 ms, as on the test clock; on the real clock the
+    // particles move by the time that has passed, as in the game.
+    auto last = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const double start = ThreadCpuMs();
         AdvanceClock(10);
-        e->Update(1);
+        float dt = 1;
+        if (realClock) {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float, std::milli>(now - last).count() / 10.0f;
+            last = now;
+        }
+        e->Update(dt);
         e->Draw();
         Flip(0);
         cpuMs += ThreadCpuMs() - start;
@@ -87,7 +109,12 @@ void BM_Particles2000UpdateDraw(benchmark::State& state) {
     SetEffectImageResolver(nullptr);
     UseRealClock();
 }
+
+void BM_Particles2000UpdateDraw(benchmark::State& state) { ParticleFrames(state, state.range(0) != 0, false); }
 BENCHMARK(BM_Particles2000UpdateDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Particles2000UpdateDrawRealClock(benchmark::State& state) { ParticleFrames(state, false, true); }
+BENCHMARK(BM_Particles2000UpdateDrawRealClock)->Unit(benchmark::kMillisecond);
 
 // The frame around the particles alone: the window cleared, nothing drawn,
 // presented. What the two figures above spend beyond it is the particles' own.

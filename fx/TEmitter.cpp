@@ -94,9 +94,9 @@ void TEmitter::Update(float dt) {
     for (size_t i = 0; i < live_; ++i) {
         if (i + kPrefetchAhead < live_) Prefetch(*pool_[i + kPrefetchAhead]);
         TParticle& p = *pool_[i];
-        p.Update(dt);
+        p.Update(dt, now);
         bool keep = true;
-        if (p.TimeStart + p.Lifetime < ClockMs()) {
+        if (p.TimeStart + p.Lifetime < now) {
             if (p.Child) {
                 p.Child->GenerationStop = 1;
                 p.Hidden = 1;
@@ -178,11 +178,14 @@ void TEmitter::Spawn() {
 void TEmitter::Draw() {
     PushDrawState();
     const int remembered = GetBlend();
+    // One reading of the clock for the whole pass: the real clock costs a
+    // call into the system each time, thousands of times a frame.
+    const int now = ClockMs();
     for (size_t i = 0; i < live_; ++i) {
         TParticle& p = *pool_[i];
         if (p.Glowing) {
             if (remembered != LIGHTBLEND && GetBlend() != LIGHTBLEND) SetBlend(LIGHTBLEND);
-            p.Draw();
+            p.Draw(now);
         } else {
             p.ToDraw = 1;
         }
@@ -193,7 +196,7 @@ void TEmitter::Draw() {
         TParticle& p = *pool_[i];
         if (p.ToDraw) {
             if (GetBlend() != blend) SetBlend(blend);
-            p.Draw();
+            p.Draw(now);
         }
         p.ToDraw = 0;
     }

@@ -42,7 +42,7 @@ void TParticle::DropChild() {
     Child = nullptr;
 }
 
-void TParticle::Update(float dt) {
+void TParticle::Update(float dt, int now) {
     if (Trajectory == TEmitter::SINUSOID) {
         const float amplitude = SinDeg(static_cast<float>(TrajectoryAngle)) * 30.0f;
         _x = SinDeg(Dir - 90.0f) * amplitude;
@@ -67,7 +67,7 @@ void TParticle::Update(float dt) {
     SpeedX += GravitationX * dt;
     SpeedY += GravitationY * dt;
 
-    const int e = ClockMs() - TimeStart;
+    const int e = now - TimeStart;
     const float denom = static_cast<float>(Lifetime) + static_cast<float>(e);
     Scale = denom != 0 ? StartScale + (EndScale - StartScale) * static_cast<float>(e) / denom : StartScale;
 
@@ -83,9 +83,8 @@ void TParticle::Update(float dt) {
     }
 }
 
-void TParticle::Draw() {
+void TParticle::Draw(int now) {
     if (!Hidden) {
-        const int now = ClockMs();
         if (Glowing && now > TimeStart + 180) {
             if (GlowImage) {
                 SetColor(255, 255, 255);

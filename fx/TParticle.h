@@ -5,6 +5,7 @@
 
 #include "core/TColor.h"
 #include "fx/TEffect.h"
+#include "media/Clock.h"
 #include "media/TImage.h"
 
 class TEmitter;
@@ -60,8 +61,12 @@ public:
     TEmitter* StartChild(float cx, float cy, const EffectPtr& effect);
     void DropChild();
 
-    void Update(float dt);
-    void Draw();
+    // `now` is the clock's reading for the whole pass: an emitter reads the
+    // clock once for all its particles, not once for each.
+    void Update(float dt) { Update(dt, ClockMs()); }
+    void Update(float dt, int now);
+    void Draw() { Draw(ClockMs()); }
+    void Draw(int now);
 
 private:
     std::unique_ptr<TEmitter> childStore;
