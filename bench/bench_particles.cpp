@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Percentile.h"
 #include "fx/TEffect.h"
 #include "fx/TEmitter.h"
 #include "media/Clock.h"
@@ -81,6 +82,7 @@ void ParticleFrames(benchmark::State& state, bool glow, bool realClock) {
     RunToSteadyState(*e);
     double cpuMs = 0, driverMs = 0;
     int64_t frames = 0;
+    std::vector<double> frameMs;
     // A step of 1 is 10 ms, as on the test clock; on the real clock the
     // particles move by the time that has passed, as in the game.
     auto last = std::chrono::steady_clock::now();
@@ -96,9 +98,11 @@ void ParticleFrames(benchmark::State& state, bool glow, bool realClock) {
         e->Update(dt);
         e->Draw();
         Flip(0);
-        cpuMs += ThreadCpuMs() - start;
+        const double ms = ThreadCpuMs() - start;
+        cpuMs += ms;
         driverMs += LastFrameStats().driverMs;
         ++frames;
+        frameMs.push_back(ms);
     }
     const double n = static_cast<double>(std::max<int64_t>(frames, 1));
     state.counters["live"] = static_cast<double>(e->ParticleCount());
@@ -106,6 +110,8 @@ void ParticleFrames(benchmark::State& state, bool glow, bool realClock) {
     // The frame's thread CPU split into the GL driver's share and ours.
     state.counters["driver_ms"] = driverMs / n;
     state.counters["our_ms"] = (cpuMs - driverMs) / n;
+    state.counters["median_ms"] = Percentile(frameMs, 0.5);
+    state.counters["p99_ms"] = Percentile(frameMs, 0.99);
     SetEffectImageResolver(nullptr);
     UseRealClock();
 }

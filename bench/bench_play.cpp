@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "bench/Percentile.h"
 #include "core/SharedVisuals.h"
 #include "game/HighwayLines.h"
 #include "content/ResourceCatalogue.h"
@@ -142,12 +143,6 @@ size_t Particles(const TGryph& gryph) {
     for (const auto& e : gryph.Emitters) n += e->ParticleCount();
     for (const auto& e : gryph.EmittersBack) n += e->ParticleCount();
     return n;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[i];
 }
 
 constexpr int kGoldRushLevel = 28;  // the last level: the densest chart at the highest speed
