@@ -39,6 +39,7 @@
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's own count of the bytes allocated and not freed.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __sanitizer_purge_allocator();
 
 // Freed blocks wait in the sanitizer's quarantine (256 MB by default) so a
 // use after free is caught; while it fills, private memory grows without any
@@ -305,6 +306,15 @@ std::vector<int> SoakRun::LevelsByLength() {
 }
 
 int64_t SoakRun::PrivateKb() {
+    // What the process holds, not what is on its way back: the driver's
+    // queued frames are drawn and their memory freed first, and the
+    // sanitizer's allocator, which keeps freed blocks aside for a while to
+    // catch late uses, lets them go. Otherwise the reading swings by several
+    // megabytes with the moment it is taken.
+    FinishDrawing();
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+#endif
     ReturnFreedMemory();
     std::ifstream status("/proc/self/status");
     std::string line;
