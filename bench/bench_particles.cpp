@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/Percentile.h"
+#include "core/GameClock.h"
 #include "fx/TEffect.h"
 #include "fx/TEmitter.h"
 #include "media/Clock.h"
@@ -83,18 +84,13 @@ void ParticleFrames(benchmark::State& state, bool glow, bool realClock) {
     double cpuMs = 0, driverMs = 0;
     int64_t frames = 0;
     std::vector<double> frameMs;
-    // A step of 1 is 10 ms, as on the test clock; on the real clock the
-    // particles move by the time that has passed, as in the game.
-    auto last = std::chrono::steady_clock::now();
+    ResetFrameClock();
     for (auto _ : state) {
         const double start = ThreadCpuMs();
         AdvanceClock(10);
-        float dt = 1;
-        if (realClock) {
-            const auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float, std::milli>(now - last).count() / 10.0f;
-            last = now;
-        }
+        // On the real clock the step is the main loop's: the frame's whole
+        // milliseconds in 17 ms units, read through the game's frame clock.
+        const float dt = realClock ? static_cast<float>(AdvanceFrameClock()) / 17.0f : 1.0f;
         e->Update(dt);
         e->Draw();
         Flip(0);
