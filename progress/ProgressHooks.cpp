@@ -24,6 +24,10 @@ void RecordLevelResult(int levelId, int32_t points, TLevelStat& stat) {
 
 void RecordOwnSongResult(const TLevelInfo& song, int32_t points, TLevelStat& stat) {
     if (!CurrentUser) return;
+    // Prizes won in the song sit in the profile: keep them now, as a story
+    // level does, so quitting before the next story level cannot lose them.
+    // The song's result itself goes to its own file, never to the story.
+    SaveUserList();
     const std::string name = SongScores::KeyOf(song.OwnFolder);
     SongScores scores;
     LoadSongScores(scores);

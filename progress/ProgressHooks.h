@@ -19,6 +19,7 @@ void RecordLevelResult(int levelId, int32_t points, TLevelStat& stat);
 
 // The end of a player's own song in the current profile: the result kept in
 // "songscores.txt" when it beats the profile's best on that song and
-// difficulty (marking stat.IsHiScore). "User.dat" is never touched. Nothing
-// without a profile.
+// difficulty (marking stat.IsHiScore). "User.dat" is saved for the prizes
+// won in the song; the story's stars, scores and unlocked levels are left as
+// they were. Nothing without a profile.
 void RecordOwnSongResult(const TLevelInfo& song, int32_t points, TLevelStat& stat);

@@ -170,7 +170,22 @@ TEST_F(SongScoresOnDisk, AnOwnSongsResultIsKeptForTheProfileBesideTheStory) {
     ASSERT_TRUE(kept.Best("Ann", "My Band - Tune", 3));
     EXPECT_EQ(kept.Best("Ann", "My Band - Tune", 3)->points, 2500);
     EXPECT_EQ(kept.Best("Ann", "My Band - Tune", 3)->accuracy, 88);
-    EXPECT_FALSE(std::filesystem::exists(UserFilePath)) << "the profiles' file is not written";
+    // The prizes won in the song are saved with the profile, and the story's
+    // progress in it stays as it was.
+    CurrentUser->GameData->Prizes.push_back("TPrizeFirstSong");
+    TLevelStat lowResult;
+    RecordOwnSongResult(song, 10, lowResult);
+    std::vector<UserPtr> users;
+    UserPtr current;
+    std::string error;
+    StreamPtr file = OpenRead(UserFilePath);
+    ASSERT_TRUE(file) << "the profiles' file is written when the song ends";
+    ASSERT_TRUE(ReadUserList(*file, users, current, error)) << error;
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->GameData->Prizes, std::vector<std::string>{"TPrizeFirstSong"});
+    EXPECT_EQ(current->GameData->CurrentLevel, 1) << "no story level is unlocked by an own song";
+    EXPECT_EQ(current->GameData->GetHiScore(1), 0);
+    EXPECT_EQ(current->GameData->GetLevelStars(1), 0);
     // Without a profile nothing is kept.
     CurrentUser = nullptr;
     TLevelStat stat;
