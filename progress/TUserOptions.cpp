@@ -28,6 +28,8 @@ void TUserOptions::LoadUserList() { ::LoadUserList(); }
 UserPtr TUserOptions::CreateUser(const std::string& name) { return ::CreateUser(name); }
 
 void TUserOptions::AddedToManager() {
+    listAtOpen_ = UserList;
+    currentAtOpen_ = CurrentUser;
     BUTTON_OK = LoadButton(*this, "ok", Button_OK_ID, 1);
     BUTTON_CANCEL = LoadButton(*this, "cancel", Button_CANCEL_ID, 1);
     Button_NEW = LoadButton(*this, "new", Button_NEW_ID, 1);
@@ -94,11 +96,25 @@ void TUserOptions::DeleteUser() {
 void TUserOptions::OK() {
     const int selected = User_ListBox ? User_ListBox->Selected : 0;
     if (selected >= 1 && selected <= static_cast<int>(UserList.size())) CurrentUser = UserList[size_t(selected - 1)];
+    // A deleted profile never stays the one playing: the first that remains
+    // takes over.
+    if (std::find(UserList.begin(), UserList.end(), CurrentUser) == UserList.end())
+        CurrentUser = UserList.empty() ? nullptr : UserList.front();
     SaveUserList();
     Close();
 }
 
-void TUserOptions::CANCEL() { Close(); }
+void TUserOptions::CANCEL() {
+    // With no profile to go back to (the very first start) the new one stays:
+    // a game needs a player.
+    if (!listAtOpen_.empty()) {
+        UserList = listAtOpen_;
+        CurrentUser = currentAtOpen_;
+        // A profile made meanwhile was saved at once; the file goes back too.
+        if (savedSinceOpen_) SaveUserList();
+    }
+    Close();
+}
 
 void TUserOptions::InputFinished(int /*id*/, const std::string& text) {
     if (text.empty()) {
@@ -109,6 +125,7 @@ void TUserOptions::InputFinished(int /*id*/, const std::string& text) {
     CurrentUser = CreateUser(text);
     RefreshList();
     SaveUserList();
+    savedSinceOpen_ = true;
     EnableNew();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/TButtonWidget.h"
 #include "gui/TDialog.h"
@@ -9,8 +10,9 @@
 
 // The players dialog ("window_users"): the list of profiles, "ok" to play as
 // the one selected, "cancel", "new" (up to five profiles) and "delete" after
-// a question. Its class functions read and write "User.dat" for the whole
-// game.
+// a question. "cancel" puts the players back as they were when the dialog
+// opened, so a deleted profile is never left playing. Its class functions
+// read and write "User.dat" for the whole game.
 class TUserOptions : public TDialog {
     TOTEM_CLASS(TUserOptions)
 
@@ -46,6 +48,11 @@ class TUserOptions : public TDialog {
     void InputFinished(int id, const std::string& text) override;
 
 private:
+    // The players and the current one as the dialog found them, for "cancel".
+    std::vector<UserPtr> listAtOpen_;
+    UserPtr currentAtOpen_;
+    bool savedSinceOpen_ = false;
+
     void Close();
     void EnableNew();
     void AskForName();

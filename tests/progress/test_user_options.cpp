@@ -175,6 +175,54 @@ TEST_F(UserOptions, EnterIsOkAndEscapeIsCancel) {
     EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Ann", "Bob*"}));
 }
 
+// "cancel" undoes whatever was done in the dialog, whether or not it reached
+// the file; "ok" keeps it. Deleting the profile being played must never leave
+// the game playing as it.
+struct ChangeThenLeave {
+    const char* name;
+    bool deleteCurrent;
+    const char* newName;  // a profile made in the dialog, or null
+    int leaveWith;        // TUserOptions::Button_OK_ID or Button_CANCEL_ID
+    std::vector<std::string> names;  // the list afterwards, "*" on the current
+    std::vector<std::string> saved;  // "User.dat" afterwards; empty: never written
+};
+
+class UserOptionsLeaving : public UserOptions, public ::testing::WithParamInterface<ChangeThenLeave> {};
+
+TEST_P(UserOptionsLeaving, CancelPutsThePlayersBackAndOkKeepsTheChange) {
+    const ChangeThenLeave c = GetParam();
+    Profiles({"Ann", "Bob", "Cy"});
+    CurrentUser = UserList[1];
+    const auto d = OpenUserOptions();
+    if (c.deleteCurrent) {
+        d->User_ListBox->Selected = 2;
+        d->DePress(TUserOptions::Button_DELETE_ID);
+        Key(KEY_ENTER);  // yes
+        ASSERT_EQ(Names(), (std::vector<std::string>{"Ann", "Cy"}));
+    }
+    if (c.newName) d->InputFinished(0, c.newName);
+    d->DePress(c.leaveWith);
+    EXPECT_FALSE(WidgetManager->Contains(d.get()));
+    std::vector<std::string> names;
+    for (const UserPtr& u : UserList) names.push_back(u->name + (u == CurrentUser ? "*" : ""));
+    EXPECT_EQ(names, c.names);
+    if (c.saved.empty()) EXPECT_FALSE(std::filesystem::exists(UserFilePath));
+    else EXPECT_EQ(SavedNames(), c.saved);
+}
+
+const std::vector<std::string> kUntouched = {"Ann", "Bob*", "Cy"};
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserOptionsLeaving,
+    ::testing::Values(
+        ChangeThenLeave{"DeleteTheCurrentThenCancel", true, nullptr, TUserOptions::Button_CANCEL_ID, kUntouched, {}},
+        ChangeThenLeave{"DeleteTheCurrentThenOk", true, nullptr, TUserOptions::Button_OK_ID, {"Ann*", "Cy"},
+                        {"Ann*", "Cy"}},
+        ChangeThenLeave{"DeleteTheCurrentAddOneThenCancel", true, "Dee", TUserOptions::Button_CANCEL_ID,
+                        kUntouched, kUntouched},
+        ChangeThenLeave{"AddOneThenOk", false, "Dee", TUserOptions::Button_OK_ID, {"Ann", "Bob", "Cy", "Dee*"},
+                        {"Ann", "Bob", "Cy", "Dee*"}}),
+    [](const ::testing::TestParamInfo<ChangeThenLeave>& info) { return std::string(info.param.name); });
+
 // The notices about the saved file open as the game's own boxes, above
 // whatever the frame that raised them opened.
 using ProgressNoticeBox = UserOptions;
