@@ -167,7 +167,7 @@ void TWidgetmanager::Draw() {
 void TWidgetmanager::AddWidget(const WidgetPtr& w) {
     if (!w) return;
     WidgetsList.push_back(w);
-    if (w->Modal != 0) TopModalWidget = w;
+    if (w->Modal != 0) SetTopModal(w);
     w->AddedToManager();
 }
 
@@ -177,6 +177,12 @@ void TWidgetmanager::AddWidgetBefore(const WidgetPtr& w, const WidgetPtr& before
     if (it == WidgetsList.end()) return;
     WidgetsList.insert(it, w);
     w->AddedToManager();
+}
+
+void TWidgetmanager::SetTopModal(const WidgetPtr& w) {
+    if (w == TopModalWidget) return;
+    TopModalWidget = w;
+    DropKeyPresses();
 }
 
 void TWidgetmanager::RemoveWidget(const WidgetPtr& w) {
@@ -189,9 +195,10 @@ void TWidgetmanager::RemoveWidget(const WidgetPtr& w) {
         ++_removals;
     }
     if (keep == TopModalWidget) {
-        TopModalWidget = nullptr;
+        WidgetPtr next;
         for (const auto& e : WidgetsList)
-            if (e->Modal != 0) TopModalWidget = e;
+            if (e->Modal != 0) next = e;
+        SetTopModal(next);
     }
     keep->RemovedFromManager();
 }

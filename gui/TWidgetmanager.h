@@ -20,7 +20,10 @@ struct MouseSource {
 // Keeps every top-level widget in one flat list, polls the mouse once per
 // frame and turns it into calls on widgets, updates them and draws them back
 // to front. A modal widget freezes (no update, no hits) everything listed
-// before it; everything is still drawn.
+// before it; everything is still drawn. Key presses not yet read when the
+// modal widget changes are dropped: a key pressed while one dialog is in
+// front never reaches another (the Escape that closed the help would else
+// resume the level behind the pause menu).
 class TWidgetmanager : public TObject {
     TOTEM_CLASS(TWidgetmanager)
 
@@ -64,6 +67,8 @@ private:
     uint64_t _removals = 0;
     template <class Visit>
     void ForEachListed(Visit visit);
+    // Makes `w` the modal widget, dropping the key presses meant for the one before.
+    void SetTopModal(const WidgetPtr& w);
     // Takes the hover off the current widget (if any), with its MouseLeave.
     void LeaveCurrent();
     int MouseXi() const;

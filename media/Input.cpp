@@ -290,6 +290,11 @@ void ClearKeys() {
     state.typed.clear();
 }
 
+void DropKeyPresses() {
+    state.keyHits.fill(0);
+    state.typed.clear();
+}
+
 int AppSuspended() { return state.suspended ? 1 : 0; }
 
 namespace media_detail {

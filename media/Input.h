@@ -42,6 +42,9 @@ int KeyDown(int key);
 int KeyHitCount(int key);
 int NextTypedChar();
 void ClearKeys();
+// Forgets the key presses and typed text not yet read; keys held down stay
+// held (a catcher key held through a closing dialog still steers).
+void DropKeyPresses();
 int AppSuspended();
 // 1 once the window's close box or the window system's quit request (the
 // session ending, the last window closed) has asked the program to end.

@@ -46,8 +46,9 @@ void TPrizesWindow::Update(float /*dt*/) {
         if (prize->Label < static_cast<int>(TextTable.size())) PrizeLabel = TextTable[size_t(prize->Label)];
         break;
     }
-    // A layout without its "ok" button would leave no way out.
-    if (!hasOk_ && (KeyHitCount(KEY_ESCAPE) != 0 || KeyHitCount(KEY_ENTER) != 0)) Close();
+    // Escape backs out as "ok" does; Enter belongs to the focused button
+    // unless a layout without "ok" would leave no other way out.
+    if (KeyHitCount(KEY_ESCAPE) != 0 || (!hasOk_ && KeyHitCount(KEY_ENTER) != 0)) Close();
 }
 
 void TPrizesWindow::Draw() {

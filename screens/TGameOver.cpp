@@ -18,8 +18,9 @@ void TGameOver::AddedToManager() {
 void TGameOver::OnShow() { PlayGameSound(SOUND_MENU_DIALOGOPEN); }
 
 void TGameOver::Update(float /*dt*/) {
-    // A layout without "ok" would leave the player stuck on the last level.
-    if (!hasOk_ && (KeyHitCount(KEY_ESCAPE) != 0 || KeyHitCount(KEY_ENTER) != 0)) DePress(Button_OK_ID);
+    // Escape backs out as "ok" does; Enter belongs to the focused button
+    // unless a layout without "ok" would leave the player stuck on the last level.
+    if (KeyHitCount(KEY_ESCAPE) != 0 || (!hasOk_ && KeyHitCount(KEY_ENTER) != 0)) DePress(Button_OK_ID);
 }
 
 void TGameOver::DePress(int buttonId) {

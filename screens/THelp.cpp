@@ -27,8 +27,9 @@ void THelp::AddedToManager() {
 void THelp::OnShow() { PlayGameSound(SOUND_MENU_DIALOGOPEN); }
 
 void THelp::Update(float /*dt*/) {
-    // A layout without "ok" would leave no way out.
-    if (!hasOk_ && (KeyHitCount(KEY_ESCAPE) != 0 || KeyHitCount(KEY_ENTER) != 0)) Close();
+    // Escape backs out as "ok" does; Enter belongs to the focused button
+    // unless a layout without "ok" would leave no other way out.
+    if (KeyHitCount(KEY_ESCAPE) != 0 || (!hasOk_ && KeyHitCount(KEY_ENTER) != 0)) Close();
 }
 
 void THelp::DePress(int buttonId) {

@@ -288,9 +288,23 @@ TEST_F(Journey, TheFirstLevelFromTheMapThenThePauseMenuAndBackToTheMap) {
             ASSERT_TRUE(d->ClickButton("window_help", "right"));
         }
     }
+    // A key pressed over the help never reaches the pause menu behind it: P
+    // (which pauses and resumes) then "ok", and Escape, which closes the help
+    // as "ok" does, each leave the level paused behind its menu.
     mark = d->Mark();
+    ASSERT_TRUE(d->Tap("p"));
     ASSERT_TRUE(d->ClickButton("window_help", "ok"));
     ASSERT_TRUE(d->WaitClosed("window_help", mark));
+    EXPECT_FALSE(d->Wait("resumed", mark, 1000)) << "the P pressed over the help resumed the level";
+    EXPECT_FALSE(d->WaitClosed("window_ingamemenu", mark, 0)) << d->Said(mark);
+    mark = d->Mark();
+    ASSERT_TRUE(d->ClickButton("window_ingamemenu", "help"));
+    ASSERT_TRUE(d->WaitOpen("window_help", mark));
+    ASSERT_TRUE(d->Tap("Escape"));
+    ASSERT_TRUE(d->WaitClosed("window_help", mark)) << "Escape did not close the help";
+    EXPECT_FALSE(d->Wait("resumed", mark, 1000)) << "the Escape that closed the help resumed the level";
+    EXPECT_FALSE(d->WaitClosed("window_ingamemenu", mark, 0)) << d->Said(mark);
+    mark = d->Mark();
     ASSERT_TRUE(d->ClickButton("window_ingamemenu", "resume"));
     ASSERT_TRUE(d->Wait("resumed", mark)) << "\"resume\" did not play on";
     ASSERT_TRUE(d->WaitClosed("window_ingamemenu", mark));

@@ -158,4 +158,39 @@ TEST_F(MessageBoxTest, MissingButtonsLeaveAWorkingBox) {
     EXPECT_EQ(listener->heard, (std::vector<std::string>{"DePress 15002"}));
 }
 
+// A dialog behind the box hears nothing of the keys pressed while the box was
+// in front: the options under a one-button notice must not take its Escape
+// as "cancel", the main menu under a dialog must not take a typed H as "hide".
+TEST_F(MessageBoxTest, KeysPressedOverTheBoxNeverReachTheDialogBehindIt) {
+    struct Behind : TWidget {
+        int keys = 0;
+        void Update(float) override {
+            for (int key : {KEY_ESCAPE, KEY_ENTER, KEY_H, KEY_P}) keys += KeyHitCount(key);
+        }
+    };
+    auto behind = std::make_shared<Behind>();
+    behind->Modal = 1;
+    WidgetManager->AddWidget(behind);
+    Frame();
+    MessageBoxPtr box = Ask(1);
+    Frame();
+    for (int key : {KEY_ESCAPE, KEY_H, KEY_P}) {
+        InjectKey(key, true);
+        InjectKey(key, false);
+    }
+    Frame();
+    ASSERT_TRUE(WidgetManager->Contains(box.get())) << "a one-button box ignores Escape";
+    // Enter answers the box; the keys pressed over it, and the Enter itself,
+    // are spent with it.
+    InjectKey(KEY_H, true);
+    InjectKey(KEY_H, false);
+    Key(KEY_ENTER);
+    EXPECT_FALSE(WidgetManager->Contains(box.get()));
+    Frame(3);
+    EXPECT_EQ(behind->keys, 0);
+    // Once in front again it hears its keys as before.
+    Key(KEY_ESCAPE);
+    EXPECT_EQ(behind->keys, 1);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "gui/GuiDocument.h"
 #include "gui/TMessageBox.h"
 #include "screens/ScreenHooks.h"
+#include "screens/THelp.h"
 #include "screens/TInGameMenu.h"
 
 namespace {
@@ -157,6 +158,45 @@ TEST_F(PauseMenuLevel, SayingNoToQuittingLeavesTheMenuAndThePause) {
     for (int i = 0; i < 30; ++i) Tick();
     EXPECT_EQ(gryph->SongTime, songTime) << "still paused";
     EXPECT_FALSE(QuitRequested());
+}
+
+// The help opened from the pause menu takes the keys while it is in front:
+// Escape closes it back to the pause menu, as its "ok" does, and neither the
+// Escape nor a P pressed over it reaches the paused level behind it.
+TEST_F(PauseMenuLevel, KeysPressedInTheHelpNeverReachThePauseMenu) {
+    const struct {
+        int key;
+        bool closesHelp;
+    } cases[] = {{KEY_ESCAPE, true}, {KEY_P, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        LoadQuietChart();
+        for (int i = 0; i < 30; ++i) Tick();
+        InjectKey(KEY_ESCAPE, true);
+        InjectKey(KEY_ESCAPE, false);
+        Tick();
+        const auto menu = OpenMenu();
+        ASSERT_TRUE(menu);
+        ClickOn(*ButtonOf(*menu, TInGameMenu::Button_HELP_ID));
+        std::shared_ptr<THelp> help;
+        for (const WidgetPtr& w : WidgetManager->WidgetsList)
+            if (auto h = std::dynamic_pointer_cast<THelp>(w)) help = h;
+        ASSERT_TRUE(help);
+        const int32_t songTime = gryph->SongTime;
+        InjectKey(c.key, true);
+        InjectKey(c.key, false);
+        Tick();
+        EXPECT_EQ(WidgetManager->Contains(help.get()), !c.closesHelp);
+        if (!c.closesHelp) ClickOn(*ButtonOf(*help, THelp::Button_OK_ID));
+        ASSERT_FALSE(WidgetManager->Contains(help.get()));
+        for (int i = 0; i < 10; ++i) Tick();
+        EXPECT_TRUE(OpenMenu()) << "the pause menu is still there";
+        EXPECT_EQ(game->GamePaused, 1);
+        EXPECT_EQ(gryph->SongTime, songTime) << "still paused";
+        ClickOn(*menu->BUTTON_RESUME);
+        ASSERT_FALSE(OpenMenu());
+        gryph->StopGame();
+    }
 }
 
 }  // namespace
