@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "game/TLevelInfo.h"
 #include "game/TLevelStat.h"
@@ -31,6 +32,10 @@ struct LevelHooks {
     std::function<void()> OpenInGameMenu;
     // The player left the level for the main menu.
     std::function<void()> ShowMainMenu;
+    // A level or song could not start: tell the player why (the reason names
+    // the file). Nothing plays and the play screen is hidden; the screen that
+    // asked for it shows itself again.
+    std::function<void(const std::string& reason)> CannotStart;
 };
 
 void SetLevelHooks(LevelHooks hooks);

@@ -7,6 +7,7 @@
 #include "game/SongIni.h"
 #include "game/TMidiFile.h"
 #include "game/Utf8Text.h"
+#include "media/Audio.h"
 #include "media/Files.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +42,32 @@ std::string WithoutFolder(std::string reason, const std::string& path, const std
     return reason;
 }
 
+// Why the track at `path` cannot play, in a few plain words; empty when it can.
+std::string TrackProblem(const std::string& path) {
+    if (PathKind(path) != 1) return "not in the folder";
+    std::error_code error;
+    if (fs::file_size(fs::path(path), error) == 0 && !error) return "the file is empty";
+    if (!SoundReadable(path)) return "not a sound the game can read (Ogg Vorbis or WAV)";
+    return "";
+}
+
 }  // namespace
+
+SongTracks SongLibrary::ChooseTracks(const std::string& folder) {
+    SongTracks tracks;
+    const std::string bandProblem = TrackProblem(Join(folder, "song.ogg"));
+    const std::string leadProblem = TrackProblem(Join(folder, "guitar.ogg"));
+    if (bandProblem.empty()) {
+        tracks.BandFile = "song.ogg";
+        if (leadProblem.empty()) tracks.LeadFile = "guitar.ogg";
+    } else if (leadProblem.empty()) {
+        // Older folders keep the whole mix in the lead's file alone.
+        tracks.BandFile = "guitar.ogg";
+    } else {
+        tracks.Problem = "no music it can play (song.ogg: " + bandProblem + "; guitar.ogg: " + leadProblem + ")";
+    }
+    return tracks;
+}
 
 std::vector<SongEntry> SongLibrary::Scan(const std::string& folder) {
     std::vector<SongEntry> songs;
@@ -74,13 +100,16 @@ SongEntry SongLibrary::ReadSong(const std::string& folder) {
             iniProblem = "song.ini cannot be read (" + WithoutFolder(ini.Error(), iniPath, "song.ini") + ")";
         }
     }
-    song.HasGuitar = PathKind(Join(folder, "guitar.ogg")) == 1;
-
     const std::string notesPath = Join(folder, "notes.mid");
+    const SongTracks tracks = ChooseTracks(folder);
+    song.BandFile = tracks.BandFile;
+    song.LeadFile = tracks.LeadFile;
+    song.HasGuitar = !tracks.LeadFile.empty();
+
     if (PathKind(notesPath) != 1) {
         song.Problem = "no notes.mid (the chart) in the folder";
-    } else if (PathKind(Join(folder, "song.ogg")) != 1) {
-        song.Problem = "no song.ogg (the band's music) in the folder";
+    } else if (!tracks.Problem.empty()) {
+        song.Problem = tracks.Problem;
     } else if (!iniProblem.empty()) {
         song.Problem = iniProblem;
     } else {

@@ -14,13 +14,25 @@ struct SongEntry {
     std::string Problem;     // why it is not playable, in plain words
     // Without a lead track the band track plays alone and nothing mutes.
     bool HasGuitar = false;
+    // The files that play, by name inside the folder (see SongTracks).
+    std::string BandFile, LeadFile;
     // Difficulties whose chart has notes for the guitar, easiest first.
     std::vector<SongDifficulty> Difficulties;
 };
 
+// The tracks a song folder plays: the band, and the lead a miss mutes. A
+// folder whose song.ogg or guitar.ogg cannot be read (missing, empty, not a
+// sound) plays the one that can as the band, with nothing to mute.
+struct SongTracks {
+    std::string BandFile;  // "song.ogg" or "guitar.ogg"; empty when neither reads
+    std::string LeadFile;  // "guitar.ogg", or empty when the band plays alone
+    std::string Problem;   // why nothing can play, naming the files; empty when something can
+};
+
 // The players' own songs: every sub-folder of their songs folder in the
 // common layout of open-source guitar games (notes.mid, song.ogg, guitar.ogg,
-// song.ini), read once when the song list opens. A folder that cannot be
+// song.ini), read once when the song list opens. Tracks are judged by their
+// headers, never decoded here. A folder that cannot be
 // played is listed too, greyed out with the reason, so a player who copied a
 // song in wrongly learns why it does not start.
 class SongLibrary {
@@ -30,6 +42,9 @@ public:
     static std::vector<SongEntry> Scan(const std::string& folder);
     // One song folder; its Folder is `folder`.
     static SongEntry ReadSong(const std::string& folder);
+    // Which of the folder's tracks play. The list and the start of a song ask
+    // this same question, so a song the list offers always starts.
+    static SongTracks ChooseTracks(const std::string& folder);
     // The difficulties of the chart at `notesPath` that have notes for the
     // guitar once shifted by `delayMs`, easiest first. Empty, with the chart reader's reason in
     // `error`, when the chart cannot be read.

@@ -12,5 +12,8 @@ struct SongSource {
     int32_t Shift = 0;           // the chart's octave shift
     bool PlayersChart = false;   // read as a player's own song's chart
     int32_t DelayMs = 0;         // players' charts: song.ini's delay
-    bool HasGuitar = true;       // false: the band track plays alone and nothing mutes
+    // The tracks' file names inside the folder. No lead: the band plays alone
+    // and nothing mutes.
+    std::string BandFile = "song.ogg";
+    std::string LeadFile = "guitar.ogg";
 };

@@ -8,6 +8,7 @@
 #include "game/GameGlobals.h"
 #include "game/LevelHooks.h"
 #include "game/PlayTrace.h"
+#include "game/SongLibrary.h"
 #include "game/TFloatPoints.h"
 #include "game/TGryph.h"
 #include "game/TLevelStat.h"
@@ -77,12 +78,17 @@ int TGame::AbandonStart() {
     return -1;
 }
 
+int TGame::CannotStart(const std::string& problem) {
+    StartProblem = problem;
+    SetHided(1);
+    if (const auto& tell = InstalledLevelHooks().CannotStart) tell(problem);
+    else Notify("The level cannot be played: " + problem, false);
+    return -1;
+}
+
 int TGame::StartLevel(int replay) {
-    if (!LevelInfo) {
-        Notify("The level cannot be played: it is not in the level table", false);
-        SetHided(1);
-        return -1;
-    }
+    StartProblem.clear();
+    if (!LevelInfo) return CannotStart("it is not in the level table");
     const std::string skin = LevelInfo->Skin;
     if (skin.empty()) {
         Notify("Skin is not set for the this level: " + std::to_string(LevelInfo->id), false);
@@ -112,7 +118,7 @@ int TGame::StartLevel(int replay) {
     if (Load(replay) != 0) {
         // Nothing is playing; leave the player where they were.
         StopGame(0);
-        return -1;
+        return CannotStart(Gryph->LoadProblem);
     }
     if (PointsWindow) PointsWindow->Points = 0;
     Points = 0;
@@ -129,7 +135,15 @@ int TGame::Load(int replay) {
     source.Shift = LevelInfo->OwnShift;
     source.PlayersChart = true;
     source.DelayMs = LevelInfo->OwnDelayMs;
-    source.HasGuitar = LevelInfo->OwnHasGuitar;
+    // Asked again at the start, as the list asked it: the folder may have
+    // changed since the list was read.
+    const SongTracks tracks = SongLibrary::ChooseTracks(source.Folder);
+    if (tracks.BandFile.empty()) {
+        Gryph->LoadProblem = source.Folder + " has " + tracks.Problem;
+        return -1;
+    }
+    source.BandFile = tracks.BandFile;
+    source.LeadFile = tracks.LeadFile;
     return Gryph->LoadFrom(source, replay);
 }
 
@@ -158,7 +172,12 @@ void TGame::StopGame(int keepShown) {
 
 void TGame::ReplayGame() {
     StopGame(0);
-    StartLevel(1);
+    if (StartLevel(1) != 0) ShowWhereLevelsAreChosen();
+}
+
+void TGame::ShowWhereLevelsAreChosen() {
+    // The results that led here are gone: back to where levels are chosen.
+    if (const auto& show = InstalledLevelHooks().ShowMainMenu) show();
 }
 
 void TGame::StartNextLevel() {
@@ -169,7 +188,7 @@ void TGame::StartNextLevel() {
     }
     StopGame(1);
     LevelInfo = LevelInfo ? GetLevelById(LevelInfo->id + 1) : nullptr;
-    StartLevel(0);
+    if (StartLevel(0) != 0) ShowWhereLevelsAreChosen();
 }
 
 void TGame::ExitToMainMenu() {

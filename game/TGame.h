@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "gui/TWidget.h"
 #include "game/TLevelInfo.h"
@@ -49,11 +50,18 @@ class TGame : public TWidget {
     virtual void ExitToMainMenu();
     // Starts LevelInfo's level. Returns 0, or −1 when it cannot be played (no
     // level, or its chart or a track unreadable): the player has been told
-    // which file, and the play screen is hidden again.
+    // which file (StartProblem, through the CannotStart hook), and the play
+    // screen is hidden again.
     virtual int StartLevel(int replay);
+    // Why the last StartLevel failed, in plain words naming the file.
+    std::string StartProblem;
     // A level whose content is broken beyond playing: the program is asked to
     // end (the player has been told why) and the play screen hidden. Returns −1.
     int AbandonStart();
+    // Keeps `problem`, hides the play screen and has the player told. Returns −1.
+    int CannotStart(const std::string& problem);
+    // After a replay or the next level failed to start from the results.
+    void ShowWhereLevelsAreChosen();
     virtual int Load(int replay);
     virtual int GoldRush();
     virtual int GetPointsMult();

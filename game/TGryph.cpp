@@ -142,31 +142,29 @@ int TGryph::Load(const std::string& song, int complexity, int replay) {
 
 int TGryph::LoadFrom(const SongSource& source, int replay) {
     const std::string& folder = source.Folder;
+    LoadProblem.clear();
+    // The game controller has the player told why.
+    const auto fail = [this](const std::string& problem) {
+        LoadProblem = problem;
+        return -1;
+    };
     auto midi = std::make_shared<TMidiFile>();
     midi->CommunityChart = source.PlayersChart;
     midi->DelayMs = source.DelayMs;
-    if (midi->Load(folder + "notes.mid", source.Shift) != 0) {
-        Notify("The level cannot be played: " + midi->Error, false);
-        return -1;
-    }
+    if (midi->Load(folder + "notes.mid", source.Shift) != 0) return fail(midi->Error);
     ResManager->ShowLoading(35);
     // Headphones plugged back in since a device was lost play this level.
     RetryAudioDevice();
-    if (replay == 0 || (source.HasGuitar && !GuitarSound) || !SongSound) {
+    const bool hasLead = !source.LeadFile.empty();
+    if (replay == 0 || (hasLead && !GuitarSound) || !SongSound) {
         // Both tracks or none: a level never runs without its music. A
         // player's song without a lead track plays its band track alone.
         SoundPtr guitar;
-        if (source.HasGuitar) guitar = LoadSound(folder + "guitar.ogg", 0);
-        if (source.HasGuitar && !guitar) {
-            Notify("The level cannot be played: " + folder + "guitar.ogg cannot be read", false);
-            return -1;
-        }
+        if (hasLead) guitar = LoadSound(folder + source.LeadFile, 0);
+        if (hasLead && !guitar) return fail(folder + source.LeadFile + " cannot be read as sound");
         ResManager->ShowLoading(67);
-        SoundPtr band = LoadSound(folder + "song.ogg", 0);
-        if (!band) {
-            Notify("The level cannot be played: " + folder + "song.ogg cannot be read", false);
-            return -1;
-        }
+        SoundPtr band = LoadSound(folder + source.BandFile, 0);
+        if (!band) return fail(folder + source.BandFile + " cannot be read as sound");
         GuitarSound = guitar;
         SongSound = band;
     }

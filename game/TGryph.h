@@ -107,6 +107,9 @@ class TGryph : public ItemOwner {
     virtual int Load(const std::string& song, int complexity, int replay);
     // The same from any folder, a player's own song included.
     int LoadFrom(const SongSource& source, int replay);
+    // Why the last Load or LoadFrom failed, in plain words naming the file;
+    // empty after one that worked.
+    std::string LoadProblem;
     virtual void Pause();
     virtual void Resume();
 

@@ -29,7 +29,6 @@ class TLevelInfo : public TObject {
     std::string OwnFolder;
     int32_t OwnShift = 0;
     int32_t OwnDelayMs = 0;
-    bool OwnHasGuitar = true;
     bool IsOwnSong() const { return !OwnFolder.empty(); }
 };
 

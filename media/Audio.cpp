@@ -38,6 +38,17 @@ SoundPtr LoadSound(StreamPtr stream, int flags) {
     return nullptr;
 }
 
+bool SoundReadable(const std::string& path) {
+    StreamPtr stream = OpenRead(path);
+    if (!stream || !stream->Seek(0)) return false;
+    char magic[4] = {};
+    if (stream->Read(magic, 4) != 4) return false;
+    stream->Seek(0);
+    if (std::string(magic, 4) == "RIFF") return media_detail::DecodeWav(stream->ReadAll(), 0) != nullptr;
+    if (std::string(magic, 4) == "OggS") return media_detail::OpenOgg(std::move(stream), 0, false) != nullptr;
+    return false;
+}
+
 ChannelPtr PlaySound(const SoundPtr& sound, const ChannelPtr& channel) {
     return Mixer::Get().Start(sound, channel, false);
 }

@@ -61,6 +61,11 @@ constexpr float MAX_RATE = 16.0f;
 // while they play instead of being decoded whole.
 SoundPtr LoadSound(const std::string& path, int flags = 0);
 SoundPtr LoadSound(StreamPtr stream, int flags = 0);
+// Whether LoadSound would take the file, found by reading its headers (and
+// the end of an Ogg file) rather than decoding it: cheap enough to ask of
+// every track of a song library. A file that passes and still fails to load
+// is damaged inside, and its load says so.
+bool SoundReadable(const std::string& path);
 
 // Starts the sound unpaused, at volume 1, centred and at normal speed, on
 // `channel` (stopping what it played) or on a new channel when it is null.

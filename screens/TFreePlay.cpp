@@ -181,7 +181,6 @@ LevelInfoPtr TFreePlay::LevelForSelection() const {
     level->OwnFolder = song->Folder;
     level->OwnShift = OctaveShiftFor(difficulty);
     level->OwnDelayMs = song->DelayMs;
-    level->OwnHasGuitar = song->HasGuitar;
     return level;
 }
 

@@ -53,5 +53,9 @@ private:
 // decode completely and never read outside the given data.
 SoundPtr DecodeWav(const std::vector<uint8_t>& bytes, int flags);
 SoundPtr LoadOgg(StreamPtr stream, int flags);
+// The Ogg reader's checks (whole pages, a Vorbis stream of one or two
+// channels at a usable rate, some sound in it); a sound that passes is
+// returned streamed, or, with `decodeShort`, decoded whole when short.
+SoundPtr OpenOgg(StreamPtr stream, int flags, bool decodeShort);
 
 }  // namespace media_detail

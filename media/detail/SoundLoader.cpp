@@ -110,7 +110,9 @@ SoundPtr DecodeWholeOgg(OggVorbis_File& vf, int channels, int rate, int64_t fram
 
 }  // namespace
 
-SoundPtr LoadOgg(StreamPtr stream, int flags) {
+SoundPtr LoadOgg(StreamPtr stream, int flags) { return OpenOgg(std::move(stream), flags, true); }
+
+SoundPtr OpenOgg(StreamPtr stream, int flags, bool decodeShort) {
     if (!OggEndsCleanly(*stream)) return nullptr;
     OggSource source(stream);
     OggVorbis_File vf;
@@ -121,7 +123,7 @@ SoundPtr LoadOgg(StreamPtr stream, int flags) {
     if (info && (info->channels == 1 || info->channels == 2) && RateSupported(info->rate) && frames > 0) {
         int channels = info->channels;
         int rate = static_cast<int>(info->rate);
-        if (static_cast<double>(frames) / rate > STREAM_ABOVE_SECONDS)
+        if (!decodeShort || static_cast<double>(frames) / rate > STREAM_ABOVE_SECONDS)
             sound = std::make_shared<StreamedSound>(stream, frames, channels, rate, flags);
         else
             sound = DecodeWholeOgg(vf, channels, rate, frames, flags);

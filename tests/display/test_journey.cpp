@@ -340,17 +340,22 @@ TEST_F(Journey, TheFirstLevelFromTheMapThenThePauseMenuAndBackToTheMap) {
 }
 
 // Free play: the plaque beside the sign opens the player's songs, named with
-// --songs; a song that cannot be played stays put, a good one plays to its
-// results, which are kept in the free play's own file, and "menu" leads back
-// to the list, Escape on to the main menu.
+// --songs; a song without music it can play is faded and stays put, one whose
+// music went bad after the list was read says why in a box and leaves the
+// player on the list, and a song with one good track (its band's file cut to
+// nothing) plays to its results, which are kept in the free play's own file;
+// "menu" leads back to the list, Escape on to the main menu.
 TEST_F(Journey, FreePlayPlaysAPlayersOwnSongAndLeadsBackToTheList) {
     namespace fs = std::filesystem;
     const fs::path songs = TestTempPath("journey_songs");
     std::error_code error;
     fs::remove_all(songs, error);
     song_test::WriteSongFolder(songs / "beach", {.ini = "[song]\nname = Beach Song\nartist = Sand Band\ndelay = 0\n"});
-    song_test::WriteSongFolder(songs / "broken",
-                               {.song = false, .ini = "[song]\nname = Broken Song\nartist = Zed Band\n"});
+    song_test::WriteBytes(songs / "beach" / "song.ogg", {});
+    song_test::WriteSongFolder(songs / "broken", {.song = false,
+                                                  .guitar = false,
+                                                  .ini = "[song]\nname = Broken Song\nartist = Zed Band\n"});
+    song_test::WriteSongFolder(songs / "soured", {.ini = "[song]\nname = Soured Song\nartist = Zz Band\n"});
     d->ExtraArgs = {"--songs", songs.string()};
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(NameFirstProfile("Ann"));
@@ -370,25 +375,47 @@ TEST_F(Journey, FreePlayPlaysAPlayersOwnSongAndLeadsBackToTheList) {
     const std::string kept = JourneyDriver::Keep(list, "free_play");
     ASSERT_GT(d->ButtonShows(list, "window_free_play", "play"), kShown) << kept;
     // The list's area, seven rows of 34 pixels: the songs' names are written
-    // on the first two rows, the rest are bare; the selected first row is lit.
+    // on the first three rows, the rest are bare; the selected first row is lit.
     const int listX = 72, listY = 118, row = 34;
-    int written[3] = {};
-    for (int r = 0; r < 3; ++r)
+    int written[4] = {};
+    for (int r = 0; r < 4; ++r)
         for (int y = listY + r * row + 6; y < listY + (r + 1) * row - 6; ++y)
             for (int x = listX + 10; x < listX + 200; ++x) {
                 const uint32_t p = JourneyDriver::At(list, x, y);
                 const int bright = ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255);
                 if (bright > 3 * 200) ++written[r];
             }
-    EXPECT_GT(written[0], 100) << "the first song's name is not written: " << kept;
+    EXPECT_GT(written[0], 100) << "the song with one good track is not offered: " << kept;
     EXPECT_LT(written[1], written[0] / 2) << "the song that cannot play is not faded: " << kept;
-    EXPECT_EQ(written[2], 0) << "a row without a song shows text: " << kept;
+    EXPECT_GT(written[2], 100) << "the third song's name is not written: " << kept;
+    EXPECT_EQ(written[3], 0) << "a row without a song shows text: " << kept;
 
     // The song that cannot be played: selected, "play" starts nothing.
     ASSERT_TRUE(d->ClickAt(listX + 100, listY + row + row / 2));
     mark = d->Mark();
     ASSERT_TRUE(d->ClickButton("window_free_play", "play"));
     EXPECT_FALSE(d->Wait("level 0 playing", mark, 1500)) << "a song without its music started";
+
+    // Offered when the list was read, its music spoilt since: "play" says why
+    // in a box naming the files, and the list is still there behind it.
+    const std::string spoilt = "OggS and then nothing a player could hear";
+    for (const char* track : {"song.ogg", "guitar.ogg"})
+        song_test::WriteBytes(songs / "soured" / track, song_test::Bytes(spoilt.begin(), spoilt.end()));
+    ASSERT_TRUE(d->ClickAt(listX + 100, listY + 2 * row + row / 2));
+    mark = d->Mark();
+    ASSERT_TRUE(d->ClickButton("window_free_play", "play"));
+    ASSERT_TRUE(d->WaitOpen("messagebox", mark)) << "a song that cannot start told nothing: " << d->Said(mark);
+    const auto told = d->Wait("This song cannot be played: ", mark, 0, true);
+    ASSERT_TRUE(told) << d->Said(mark);
+    EXPECT_NE(told->find((songs / "soured").string()), std::string::npos) << *told;
+    EXPECT_NE(told->find("guitar.ogg"), std::string::npos) << *told;
+    EXPECT_FALSE(d->Wait("level 0 playing", mark, 0));
+    const WindowShot box = d->Shot();
+    JourneyDriver::Keep(box, "free_play_cannot_start");
+    mark = d->Mark();
+    ASSERT_TRUE(d->Tap("Return"));
+    ASSERT_TRUE(d->WaitClosed("messagebox", mark));
+    EXPECT_FALSE(d->Wait("dialog window_free_play closed", mark, 500)) << "the player was taken off the list";
 
     // The good one, to its results.
     ASSERT_TRUE(d->ClickAt(listX + 100, listY + row / 2));

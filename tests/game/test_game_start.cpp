@@ -10,6 +10,7 @@
 #include "gui/TWidgetmanager.h"
 #include "core/SharedVisuals.h"
 #include "game/HighwayLines.h"
+#include "game/LevelHooks.h"
 #include "app/TApp.h"
 #include "core/GameClock.h"
 #include "game/GameGlobals.h"
@@ -130,6 +131,8 @@ TEST_F(GameStartTest, UnplayableSongIsNotStartedAndNamesTheFile) {
         EXPECT_EQ(game->StartLevel(0), -1);
         const std::string told = testing::internal::GetCapturedStderr();
         EXPECT_NE(told.find(c.named), std::string::npos) << told;
+        EXPECT_NE(game->StartProblem.find((songs / song / c.named).string()), std::string::npos)
+            << game->StartProblem;
         // Nothing runs: no chart, no music, the play screen hidden again.
         EXPECT_EQ(game->Gryph->MIDI, nullptr);
         EXPECT_TRUE(!game->Gryph->GuitarChannel || game->Gryph->GuitarChannel->Playing() == 0);
@@ -145,6 +148,31 @@ TEST_F(GameStartTest, UnplayableSongIsNotStartedAndNamesTheFile) {
     EXPECT_EQ(game->Visible, 1);
     EXPECT_EQ(game->Gryph->SongChannel->Playing(), 1);
     EXPECT_EQ(game->Gryph->GuitarChannel->Playing(), 1);
+}
+
+// The screens tell the player through their hook (a box of the game's own),
+// and a replay asked for from the results that cannot start leads back to
+// where levels are chosen.
+TEST_F(GameStartTest, TheScreensAreToldWhyALevelCannotStart) {
+    std::vector<std::string> told;
+    int shownMenu = 0;
+    LevelHooks hooks;
+    hooks.CannotStart = [&told](const std::string& reason) { told.push_back(reason); };
+    hooks.ShowMainMenu = [&shownMenu] { ++shownMenu; };
+    SetLevelHooks(hooks);
+    MakeSong("song", Part::Good, Part::Good, Part::Good);
+    game->LevelInfo = Level(7, "song");
+    ASSERT_EQ(game->StartLevel(0), 0);
+    fs::remove(songs / "song" / "notes.mid");
+    testing::internal::CaptureStderr();
+    game->ReplayGame();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no system box when the screens tell";
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find((songs / "song" / "notes.mid").string()), std::string::npos) << told[0];
+    EXPECT_EQ(told[0], game->StartProblem);
+    EXPECT_EQ(shownMenu, 1);
+    EXPECT_EQ(game->Visible, 0);
+    SetLevelHooks({});
 }
 
 TEST_F(GameStartTest, LevelMissingFromTheTableIsNotStarted) {

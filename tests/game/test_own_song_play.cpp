@@ -43,6 +43,8 @@ struct OwnSongCase {
     SongDifficulty difficulty;
     bool guitar;
     bool letOnePass;
+    // song.ogg cut to nothing: guitar.ogg plays as the band, nothing mutes.
+    bool bandEmpty = false;
 };
 
 class OwnSongPlay : public builtgame::LevelSuite<::testing::TestWithParam<OwnSongCase>> {
@@ -99,11 +101,11 @@ TEST_P(OwnSongPlay, TheChosenPartPlaysToTheEndAndItsResultIsKeptApart) {
     const song_test::Bytes track = QuietTrack(27);
     song_test::WriteBytes(folder_ / "song.ogg", track);
     if (c.guitar) song_test::WriteBytes(folder_ / "guitar.ogg", track);
+    if (c.bandEmpty) song_test::WriteBytes(folder_ / "song.ogg", {});
 
     auto song = std::make_shared<TLevelInfo>();
     song->OwnFolder = folder_.string();
     song->OwnShift = OctaveShiftFor(c.difficulty);
-    song->OwnHasGuitar = c.guitar;
     song->complexity = static_cast<int32_t>(c.difficulty) + 1;
     song->Skin = GetLevelById(1)->Skin;
     song->speed = 1;
@@ -114,7 +116,7 @@ TEST_P(OwnSongPlay, TheChosenPartPlaysToTheEndAndItsResultIsKeptApart) {
     ClearGameplayEvents();
     Game->LevelInfo = song;
     ASSERT_EQ(Game->StartLevel(0), 0);
-    EXPECT_EQ(Game->Gryph->GuitarChannel != nullptr, c.guitar);
+    EXPECT_EQ(Game->Gryph->GuitarChannel != nullptr, c.guitar && !c.bandEmpty);
     ASSERT_TRUE(Game->Gryph->SongChannel);
     player.Begin();
     ASSERT_TRUE(player.PlayToEnd(40000 / AutoPlayer::FRAME_MS)) << "the song did not end";
@@ -148,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnSongCase{"Expert", SongDifficulty::Expert, true, false},
                       OwnSongCase{"EasyWithoutALeadTrack", SongDifficulty::Easy, false, false},
                       OwnSongCase{"HardWithoutALeadTrackLettingANotePass", SongDifficulty::Hard, false, true},
-                      OwnSongCase{"MediumLettingANotePass", SongDifficulty::Medium, true, true}),
+                      OwnSongCase{"MediumLettingANotePass", SongDifficulty::Medium, true, true},
+                      OwnSongCase{"HardWithAnEmptyBandTrackLettingANotePass", SongDifficulty::Hard, true, true, true}),
     [](const ::testing::TestParamInfo<OwnSongCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

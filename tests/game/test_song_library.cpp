@@ -48,6 +48,9 @@ struct FolderCase {
     std::string problemStart;  // empty when playable
     bool hasGuitar;
     std::string title;
+    std::string band = "song.ogg";  // the file that plays as the band
+    // Contents written over the tracks after the folder: "" keeps them.
+    std::string songOgg = "", guitarOgg = "";
 };
 
 SongFiles Without(bool SongFiles::*file) {
@@ -86,6 +89,12 @@ class SongFolder : public SongFolderTest, public testing::WithParamInterface<Fol
 TEST_P(SongFolder, SaysWhetherItPlaysAndWhyNot) {
     const FolderCase& c = GetParam();
     song_test::WriteSongFolder(root_ / "song", c.files);
+    const auto overwrite = [this](const char* name, const std::string& bytes) {
+        if (bytes == "(empty)") song_test::WriteBytes(root_ / "song" / name, {});
+        else if (!bytes.empty()) song_test::WriteBytes(root_ / "song" / name, song_test::Bytes(bytes.begin(), bytes.end()));
+    };
+    overwrite("song.ogg", c.songOgg);
+    overwrite("guitar.ogg", c.guitarOgg);
     const std::vector<SongEntry> songs = SongLibrary::Scan(root_.string());
     ASSERT_EQ(songs.size(), 1u);
     const SongEntry& s = songs[0];
@@ -96,6 +105,12 @@ TEST_P(SongFolder, SaysWhetherItPlaysAndWhyNot) {
     EXPECT_EQ(s.Problem.find(root_.string()), std::string::npos) << "the list names the song already: " << s.Problem;
     EXPECT_EQ(s.HasGuitar, c.hasGuitar);
     EXPECT_EQ(s.Title, c.title);
+    EXPECT_EQ(s.BandFile, c.band);
+    EXPECT_EQ(s.LeadFile, c.hasGuitar ? "guitar.ogg" : "");
+    // What the list says is what the start will find.
+    const SongTracks tracks = SongLibrary::ChooseTracks(s.Folder);
+    EXPECT_EQ(tracks.BandFile, s.BandFile);
+    EXPECT_EQ(tracks.LeadFile, s.LeadFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,7 +118,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FolderCase{"good", SongFiles{}, true, "", true, "Test Song"},
                     FolderCase{"no_guitar", Without(&SongFiles::guitar), true, "", false, "Test Song"},
                     FolderCase{"no_notes", Without(&SongFiles::notes), false, "no notes.mid", true, "Test Song"},
-                    FolderCase{"no_song", Without(&SongFiles::song), false, "no song.ogg", true, "Test Song"},
+                    // One readable track plays as the band, with nothing to mute.
+                    FolderCase{"no_song", Without(&SongFiles::song), true, "", false, "Test Song", "guitar.ogg"},
+                    FolderCase{"empty_song", SongFiles{}, true, "", false, "Test Song", "guitar.ogg", "(empty)"},
+                    FolderCase{"garbage_song", SongFiles{}, true, "", false, "Test Song", "guitar.ogg",
+                               "OggS but nothing of a sound after it"},
+                    FolderCase{"empty_guitar", SongFiles{}, true, "", false, "Test Song", "song.ogg", "", "(empty)"},
+                    // No track that reads: nothing to play, each file's reason given.
+                    FolderCase{"no_tracks", Without(&SongFiles::song), false,
+                               "no music it can play (song.ogg: not in the folder; guitar.ogg: the file is empty)", false,
+                               "Test Song", "", "", "(empty)"},
+                    FolderCase{"unreadable_tracks", SongFiles{}, false,
+                               "no music it can play (song.ogg: not a sound the game can read (Ogg Vorbis or WAV); "
+                               "guitar.ogg: not a sound", false, "Test Song", "", "RIFF?", "just text"},
                     FolderCase{"broken_ini", WithIni(std::string("[song]\nname=x\0\1\2", 16)), false,
                                "song.ini cannot be read", true, "song"},
                     FolderCase{"ini_without_section", WithIni("name = Lost\n"), false, "song.ini cannot be read",

@@ -14,6 +14,7 @@
 #include "ScreensTestSupport.h"
 #include "content/ResourceCatalogue.h"
 #include "core/QuitRequest.h"
+#include "game/GameGlobals.h"
 #include "game/LevelHooks.h"
 #include "gui/TLabel.h"
 #include "gui/TMessageBox.h"
@@ -240,6 +241,29 @@ TEST_F(Dialogs, ScreenHooksKeepTheProgressHooksAndLeadToTheScreens) {
     hooks.OpenInGameMenu();
     EXPECT_TRUE(Open<TInGameMenu>());
     EXPECT_EQ(game->GamePaused, 1);
+}
+
+// A level that cannot start says why in the game's own box, over the map the
+// player chose it on, which stays; the box's Enter starts nothing there.
+TEST_F(Dialogs, ALevelThatCannotStartSaysWhyOverTheMap) {
+    InstallScreenHooks();
+    StartMode = START_MODE_MENU;
+    TextTable[30] = "OK";
+    TextTable[147] = "This level cannot be played: %s";
+    const auto map = AddStoryMenuHidden();
+    map->SetHided(0);
+    Frame();
+    EXPECT_EQ(map->StartLevel(99), -1) << "no such level in the table";
+    const auto box = Open<TMessageBox>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->Text, "This level cannot be played: it is not in the level table");
+    EXPECT_EQ(box->ButtonsCount, 1);
+    EXPECT_EQ(map->Visible, 1) << "the player stays on the map";
+    Key(KEY_ENTER);
+    EXPECT_FALSE(Open<TMessageBox>());
+    Frame(3);
+    EXPECT_EQ(map->Visible, 1);
+    EXPECT_TRUE(game->started.empty());
 }
 
 }  // namespace

@@ -185,13 +185,12 @@ TEST_F(FreePlayTest, PlayStartsTheSelectedSongAtTheChosenDifficultyOnTheChosenSk
         int skinSteps;
         SongDifficulty expected;
         const char* skin;
-        bool guitar;
     };
     const Case cases[] = {
-        {0, 0, 0, SongDifficulty::Medium, "sunrise", true},
-        {0, 1, 1, SongDifficulty::Hard, "lagoon", true},
-        {1, 2, -1, SongDifficulty::Expert, "volcano", false},  // the skins go round
-        {1, -1, 0, SongDifficulty::Easy, "sunrise", false},
+        {0, 0, 0, SongDifficulty::Medium, "sunrise"},
+        {0, 1, 1, SongDifficulty::Hard, "lagoon"},
+        {1, 2, -1, SongDifficulty::Expert, "volcano"},  // the skins go round
+        {1, -1, 0, SongDifficulty::Easy, "sunrise"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("row " + std::to_string(c.row) + ", difficulty steps " + std::to_string(c.difficultySteps));
@@ -216,7 +215,6 @@ TEST_F(FreePlayTest, PlayStartsTheSelectedSongAtTheChosenDifficultyOnTheChosenSk
         EXPECT_EQ(level.complexity, static_cast<int>(c.expected) + 1);
         EXPECT_FLOAT_EQ(level.speed, HighwaySpeedFor(c.expected));
         EXPECT_EQ(level.Skin, c.skin);
-        EXPECT_EQ(level.OwnHasGuitar, c.guitar);
         EXPECT_EQ(screen->Visible, 0) << "the list gives way to the highway";
         game->LevelInfo = nullptr;
     }

@@ -138,6 +138,7 @@ const ProgramTexts kProgramTexts[] = {
     {62, 62, "the quit question"},
     {69, 69, "the delete-player question"},
     {110, 110, "the window title"},
+    {146, 147, "the box saying a song or level cannot start"},
     {200, 217, "the prize texts"},
 };
 
