@@ -1,7 +1,8 @@
 # `cmake --install build --prefix P` (or `make install PREFIX=P`) lays the game
 # out as a desktop expects: the program in P/bin, everything it reads in
 # P/share/totem-riff (found from the program, see main), and the launcher,
-# the software centre's description and the icons where desktops look.
+# the software centre's description and the icons where desktops look, and
+# the licences and credits in P/share/doc/totem-riff.
 # The player's files are never installed: the game makes them on first start.
 set(TOTEM_APP_ID io.github.totemriff.TotemRiff)
 set(TOTEM_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/totem-riff)
@@ -35,6 +36,11 @@ if(TOTEM_CONTENT)
   endforeach()
   install(FILES ${TOTEM_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
+
+# The licences of the code and of the content, and the credits with the
+# notices the fonts' and the soundfont's licences ask to travel with them.
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/LICENSE-CONTENT ${CMAKE_SOURCE_DIR}/CREDITS
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/totem-riff)
 
 install(FILES ${TOTEM_ASSETS}/desktop/${TOTEM_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TOTEM_ASSETS}/desktop/${TOTEM_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

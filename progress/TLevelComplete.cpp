@@ -112,8 +112,9 @@ void TLevelComplete::DePress(int buttonId) {
             } else if (exits.OpenGameOver) {
                 exits.OpenGameOver();
             } else {
-                // TODO(game over): the journey's end belongs to the screens;
-                // until it exists the last level leads back like "menu".
+                // The journey's end belongs to the screens, which install it
+                // at start-up; without them (this layer's own tests) the last
+                // level leads back as "menu" does.
                 LeaveToStoryMap();
             }
             break;

@@ -166,6 +166,24 @@ TEST_F(Installed, EverythingIsWhereADesktopLooksForIt) {
     EXPECT_NE(svg.find("<svg"), std::string::npos) << "no scalable icon";
 }
 
+// A package carries the licences of the code and of the content and the
+// credits for what comes from other packages, as they are in the sources.
+TEST_F(Installed, TheLicencesAndCreditsComeAlong) {
+    const fs::path doc = prefix_ / "share" / "doc" / "totem-riff";
+    for (const char* file : {"LICENSE", "LICENSE-CONTENT", "CREDITS"}) {
+        SCOPED_TRACE(file);
+        const std::string installed = Slurp(doc / file);
+        EXPECT_FALSE(installed.empty()) << (doc / file);
+        EXPECT_EQ(installed, Slurp(fs::path(TOTEM_SOURCE_DIR) / file));
+    }
+    EXPECT_NE(Slurp(doc / "LICENSE").find("GNU GENERAL PUBLIC LICENSE\n                       Version 3"),
+              std::string::npos);
+    EXPECT_NE(Slurp(doc / "LICENSE-CONTENT").find("Attribution-ShareAlike 4.0 International Public License"),
+              std::string::npos);
+    EXPECT_NE(Slurp(Metainfo()).find("<project_license>GPL-3.0-or-later AND CC-BY-SA-4.0</project_license>"),
+              std::string::npos);
+}
+
 // The links to the local pages must lead into this installation, not into
 // the build folder the files came from.
 TEST_F(Installed, TheLinksLeadToTheInstalledPages) {

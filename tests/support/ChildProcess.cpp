@@ -41,7 +41,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 pid_t SpawnChild(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                  const std::string& workDir, const std::vector<int>& keepFds, ChildOutput output,
-                 int stdoutFd) {
+                 int stdoutFd, int stderrFd) {
     if (argv.empty()) return -1;
     std::vector<std::string> args = argv;
     std::vector<std::string> envStrings = ChildEnvironment(env);
@@ -58,8 +58,9 @@ pid_t SpawnChild(const std::vector<std::string>& argv, const std::vector<std::st
     const int devNull = ::open("/dev/null", O_RDWR);
     if (stdoutFd >= 0) ::dup2(stdoutFd, STDOUT_FILENO);
     else if (output == ChildOutput::Discard) ::dup2(devNull, STDOUT_FILENO);
-    if (output == ChildOutput::Discard) ::dup2(devNull, STDERR_FILENO);
-    if (output == ChildOutput::Capture && stdoutFd >= 0) ::dup2(stdoutFd, STDERR_FILENO);
+    if (stderrFd >= 0) ::dup2(stderrFd, STDERR_FILENO);
+    else if (output == ChildOutput::Discard) ::dup2(devNull, STDERR_FILENO);
+    else if (output == ChildOutput::Capture && stdoutFd >= 0) ::dup2(stdoutFd, STDERR_FILENO);
     ::dup2(devNull, STDIN_FILENO);
     for (int fd : keepFds) ::fcntl(fd, F_SETFD, 0);
     ::execvpe(argp[0], argp.data(), envp.data());

@@ -15,11 +15,12 @@ enum class ChildOutput { Inherit, Discard, Capture };
 // Starts argv[0] (looked up on PATH) in `workDir` (empty: this one). `env`
 // changes the environment: "NAME=value" sets, a bare "NAME" removes. The
 // descriptors in `keepFds` stay open in the child. Standard output goes to
-// `stdoutFd` when it is not −1, else as `output` says; standard error as
-// `output` says. Returns the child's process id, or −1.
+// `stdoutFd` when it is not −1, else as `output` says; standard error to
+// `stderrFd` when it is not −1, else as `output` says. Returns the child's
+// process id, or −1.
 pid_t SpawnChild(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                  const std::string& workDir, const std::vector<int>& keepFds, ChildOutput output,
-                 int stdoutFd = -1);
+                 int stdoutFd = -1, int stderrFd = -1);
 
 // Waits up to `timeoutMs` for the child to end: its exit code, or minus the
 // signal that ended it; nothing when it is still running.

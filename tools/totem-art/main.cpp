@@ -24,10 +24,20 @@
 #include "ArtKit.h"
 #include "ArtRegistry.h"
 #include "ArtSkins.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+const ToolCommandLine kCommandLine{
+    .tool = "totem-art",
+    .forms = {"OUTDIR [FILTER]", "--list", "--skins-xml FILE", "--svg FILE.svg W H OUT.png"},
+    .about = "Paints every picture of the game below OUTDIR (only those whose path contains FILTER,\n"
+             "when given); --list prints each picture's path and size, --skins-xml writes the\n"
+             "statues' eye positions of the level skins, --svg rasterises one SVG drawing at W x H.",
+    .options = {{"--list", ""}, {"--skins-xml", "FILE"}, {"--svg", "FILE.svg W H OUT.png"}},
+};
 
 std::string Render(const ArtPiece& piece, const fs::path& outDir) {
     if (piece.width <= 0 || piece.height <= 0) return "empty size";
@@ -63,6 +73,7 @@ std::string Render(const ArtPiece& piece, const fs::path& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
     if (argc == 2 && std::string(argv[1]) == "--list") {
         for (const ArtPiece& p : AllArt()) std::printf("%s %dx%d\n", p.path.c_str(), p.width, p.height);
         return 0;
@@ -83,10 +94,8 @@ int main(int argc, char** argv) {
         if (!problem.empty()) std::fprintf(stderr, "%s: %s\n", argv[5], problem.c_str());
         return problem.empty() ? 0 : 1;
     }
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: totem-art OUTDIR [FILTER] | --list | --skins-xml FILE | --svg FILE.svg W H OUT.png\n");
-        return 2;
-    }
+    // An option with the wrong words after it is no folder to paint into.
+    if (argc < 2 || argc > 3 || argv[1][0] == '-' || (argc == 3 && argv[2][0] == '-')) return kCommandLine.Refuse();
     const fs::path outDir = argv[1];
     const std::string filter = argc == 3 ? argv[2] : "";
     int failures = 0;

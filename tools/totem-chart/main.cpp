@@ -19,15 +19,23 @@
 
 #include "game/ChartRules.h"
 #include "game/TMidiFile.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: totem-chart info FILE COMPLEXITY | dump FILE COMPLEXITY | "
-                 "check FILE COMPLEXITY SPEED\n");
-    return 2;
-}
+const ToolCommandLine kCommandLine{
+    .tool = "totem-chart",
+    .forms = {"info FILE COMPLEXITY", "dump FILE COMPLEXITY", "check FILE COMPLEXITY SPEED"},
+    .about = "Reads a song chart (notes.mid) the way a level loads it. info: the lines the game\n"
+             "prints while loading, then a summary; dump: every loaded note and message; check:\n"
+             "the playability rules at that level speed, one line per violation. COMPLEXITY is\n"
+             "the level's octave shift. Exit status: 0 fine, 1 rules broken, 2 unreadable chart\n"
+             "or bad command line.",
+    // The octave shift may be negative; the tool writes no file.
+    .negativeNumbers = true,
+};
+
+int Usage() { return kCommandLine.Refuse(); }
 
 bool ParseInt(const std::string& text, int& value) {
     if (text.empty()) return false;
@@ -137,6 +145,7 @@ void Dump(const TMidiFile& chart) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
     if (argc < 2) return Usage();
     const std::string command = argv[1];
     const int wanted = command == "check" ? 5 : 4;

@@ -26,8 +26,18 @@
 #include "content/TResManager.h"
 #include "core/TextHelpers.h"
 #include "media/Graphics.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace {
+
+const ToolCommandLine kCommandLine{
+    .tool = "totem-contact-sheet",
+    .forms = {"GAMEDIR SCOPE OUT.png"},
+    .about = "Draws every picture of one resource scope of a built game folder onto one PNG\n"
+             "sheet, its id and size under each, loaded as the game loads them; SCOPE \"fonts\"\n"
+             "shows every font's sample line instead. Missing files are listed and make the exit\n"
+             "status 1.",
+};
 
 constexpr uint32_t kBackground = 0xFF202028u;
 constexpr uint32_t kPanel = 0xFF3C3A46u;
@@ -185,10 +195,8 @@ bool IsPicture(const ResPtr& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: totem-contact-sheet GAMEDIR SCOPE OUT.png\n");
-        return 2;
-    }
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
+    if (argc != 4) return kCommandLine.Refuse();
     const std::filesystem::path gameDir = argv[1];
     const std::string scope = LowerAscii(argv[2]);
     const std::filesystem::path out = std::filesystem::absolute(argv[3]);

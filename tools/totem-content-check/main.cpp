@@ -11,12 +11,23 @@
 
 #include "tools/totem-content-check/ContentCheck.h"
 #include "media/Audio.h"
+#include "tools/common/ToolCommandLine.h"
+
+namespace {
+
+const ToolCommandLine kCommandLine{
+    .tool = "totem-content-check",
+    .forms = {"GAMEDIR"},
+    .about = "Checks a runtime game folder against what the game asks for: resource ids in\n"
+             "their scopes and the files behind them, the skin table, dialog names, text numbers\n"
+             "and the level table. One line per problem and exit status 1 when there is any.",
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: totem-content-check GAMEDIR\n");
-        return 2;
-    }
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
+    if (argc != 2) return kCommandLine.Refuse();
     // Sounds are decoded to prove they play; no device is needed for that.
     UseSilentMixer();
     const ContentCheckResult result = CheckGameFolder(argv[1]);

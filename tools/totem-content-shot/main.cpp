@@ -26,8 +26,18 @@
 #include "gui/DialogFrame.h"
 #include "media/Clock.h"
 #include "media/Graphics.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace {
+
+const ToolCommandLine kCommandLine{
+    .tool = "totem-content-shot",
+    .forms = {"GAMEDIR loading|dialog OUT.png", "GAMEDIR highway SKIN OUT.png"},
+    .about = "Draws one 800x600 frame of a built game folder with the game's own renderer: the\n"
+             "loading screen at 60 %, a dialog over the main menu, or the play screen of a level\n"
+             "skin. Missing resources are listed and make the exit status 1; the frame is written\n"
+             "all the same.",
+};
 
 void DrawLoading() {
     LoadingStone = TAnimImage::Load2("IMAGE_LOADING_STONE", -1);
@@ -132,14 +142,10 @@ void DrawHighwayScene() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
     const std::string what = argc > 2 ? argv[2] : "";
     const bool highway = what == "highway";
-    if (argc != (highway ? 5 : 4) || (!highway && what != "loading" && what != "dialog")) {
-        std::fprintf(stderr,
-                     "usage: totem-content-shot GAMEDIR loading|dialog OUT.png\n"
-                     "       totem-content-shot GAMEDIR highway SKIN OUT.png\n");
-        return 2;
-    }
+    if (argc != (highway ? 5 : 4) || (!highway && what != "loading" && what != "dialog")) return kCommandLine.Refuse();
     const std::filesystem::path gameDir = argv[1];
     const std::string skin = highway ? argv[3] : "";
     const std::filesystem::path out = std::filesystem::absolute(argv[argc - 1]);

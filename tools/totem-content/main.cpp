@@ -24,16 +24,22 @@
 #include <vector>
 
 #include "content/ContentSources.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: totem-content res OUT.xml FRAGMENT... | text SOURCE.txt OUT.dat | url OUT.url TARGET\n");
-    return 2;
-}
+const ToolCommandLine kCommandLine{
+    .tool = "totem-content",
+    .forms = {"res OUT.xml FRAGMENT...", "text SOURCE.txt OUT.dat", "url OUT.url TARGET"},
+    .about = "The small steps of the content build. res: joins resource fragments into one\n"
+             "description, refusing an id declared twice in one scope; text: compiles the UTF-8\n"
+             "text source into the game's UTF-16 LE text table; url: a link file whose URL is the\n"
+             "absolute file:// address of TARGET. Outputs are renamed into place when complete.",
+};
+
+int Usage() { return kCommandLine.Refuse(); }
 
 bool ReadWhole(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -114,6 +120,7 @@ int Url(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
     if (argc < 2) return Usage();
     const std::string command = argv[1];
     if (command == "res") return Res(argc, argv);

@@ -19,15 +19,24 @@
 
 #include "FontBaker.h"
 #include "FontStyle.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace {
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: totem-fontbake FONTFILE SIZE OUTBASE [--fill RRGGBB[:RRGGBB]] [--outline RRGGBB:W]\n"
-                 "                      [--shadow RRGGBB:DX:DY] [--kerning N]\n"
-                 "       totem-fontbake --table TABLE OUTDIR\n");
-}
+const ToolCommandLine kCommandLine{
+    .tool = "totem-fontbake",
+    .forms = {"FONTFILE SIZE OUTBASE [--fill RRGGBB[:RRGGBB]] [--outline RRGGBB:W]\n"
+              "                      [--shadow RRGGBB:DX:DY] [--kerning N]",
+              "--table TABLE OUTDIR"},
+    .about = "Bakes a TrueType/OpenType font into the bitmap font the game draws text with: a\n"
+             "glyph atlas OUTBASE.png and its glyph table OUTBASE.fnt. With --table, every line\n"
+             "\"NAME FONTFILE SIZE [options]\" of TABLE becomes OUTDIR/NAME.png and .fnt.",
+    .options = {{"--table", "TABLE OUTDIR"},
+                {"--fill", "RRGGBB[:RRGGBB]"},
+                {"--outline", "RRGGBB:W"},
+                {"--shadow", "RRGGBB:DX:DY"},
+                {"--kerning", "N", true}},
+};
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -116,18 +125,14 @@ int BakeTable(const std::string& tablePath, const std::string& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--table") {
-        if (args.size() != 3) {
-            Usage();
-            return 2;
-        }
+        if (args.size() != 3) return kCommandLine.Refuse();
         return BakeTable(args[1], args[2]);
     }
-    if (args.size() < 3) {
-        Usage();
-        return 2;
-    }
+    // The font, the size and the output come before any option.
+    if (args.size() < 3 || args[0][0] == '-' || args[1][0] == '-' || args[2][0] == '-') return kCommandLine.Refuse();
     std::string problem;
     if (!BakeOne(args[0], args[1], args[2], {args.begin() + 3, args.end()}, "", problem)) return Fail(problem);
     return 0;

@@ -29,8 +29,17 @@
 #include "media/Clock.h"
 #include "media/Graphics.h"
 #include "media/TStream.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace {
+
+const ToolCommandLine kCommandLine{
+    .tool = "totem-fx-sheet",
+    .forms = {"SOURCE_DIR ART_DIR OUT.png [FRAMES]"},
+    .about = "Runs every particle effect the game ships side by side for FRAMES frames (30 unless\n"
+             "given) and writes the sheet as a PNG. SOURCE_DIR is the repository; ART_DIR holds\n"
+             "the pictures painted by totem-art.",
+};
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,10 +72,8 @@ void Tint(const std::string& id, const EffectPtr& fx) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: totem-fx-sheet SOURCE_DIR ART_DIR OUT.png [FRAMES]\n");
-        return 2;
-    }
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
+    if (argc < 4) return kCommandLine.Refuse();
     const std::string source = argv[1], art = argv[2], out = argv[3];
     const int frames = argc > 4 ? std::max(1, std::atoi(argv[4])) : 30;
 

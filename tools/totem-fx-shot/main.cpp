@@ -22,8 +22,16 @@
 #include "media/Clock.h"
 #include "media/Graphics.h"
 #include "media/TStream.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace {
+
+const ToolCommandLine kCommandLine{
+    .tool = "totem-fx-shot",
+    .forms = {"OUT.png [FRAMES]"},
+    .about = "Runs a few particle effects made in the tool itself for FRAMES frames (60 unless\n"
+             "given) and writes the last frame as a PNG.",
+};
 
 constexpr float kPi = 3.14159265358979323846f;
 
@@ -127,10 +135,8 @@ void DrawBackdrop() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: totem-fx-shot OUT.png [FRAMES]\n");
-        return 2;
-    }
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
+    if (argc < 2) return kCommandLine.Refuse();
     const std::string out = argv[1];
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
 

@@ -39,10 +39,19 @@
 #include "media/Clock.h"
 #include "media/Graphics.h"
 #include "media/Input.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+const ToolCommandLine kCommandLine{
+    .tool = "totem-gui-shot",
+    .forms = {"GAMEDIR OUTDIR"},
+    .about = "Builds every window of a built game folder's gui.xml with the game's own dialog\n"
+             "code over the main menu's backdrop and writes OUTDIR/<window id>.png for each.\n"
+             "Missing resources are listed and make the exit status 1.",
+};
 
 // The screens that draw their own scenery instead of a dialog frame.
 bool DrawsNoFrame(const std::string& window) { return window == "window_main_menu" || window == "window_storymenu"; }
@@ -270,10 +279,8 @@ bool Shoot(const Scene& scene, const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: totem-gui-shot GAMEDIR OUTDIR\n");
-        return 2;
-    }
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
+    if (argc != 3) return kCommandLine.Refuse();
     const fs::path outDir = fs::absolute(argv[2]);
     std::string problem;
     if (!EnterGameFolder(argv[1], problem)) {

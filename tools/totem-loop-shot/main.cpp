@@ -21,8 +21,17 @@
 #include "media/Clock.h"
 #include "media/Graphics.h"
 #include "media/Input.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace {
+
+const ToolCommandLine kCommandLine{
+    .tool = "totem-loop-shot",
+    .forms = {"OUT.png [FRAMES]"},
+    .about = "Runs the game's main loop for FRAMES frames (90 unless given) with a few widgets,\n"
+             "clicks one through the window system's input path and writes the last frame as a\n"
+             "PNG.",
+};
 
 class Backdrop : public TWidget {
 public:
@@ -100,10 +109,8 @@ WidgetPtr Place(const WidgetPtr& w, int x, int y, int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: totem-loop-shot OUT.png [FRAMES]\n");
-        return 2;
-    }
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
+    if (argc < 2) return kCommandLine.Refuse();
     const std::string out = argv[1];
     const int frames = argc > 2 ? std::max(2, std::atoi(argv[2])) : 90;
 

@@ -20,6 +20,7 @@
 #include "content/PakWriter.h"
 #include "core/TextHelpers.h"
 #include "media/TStream.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace fs = std::filesystem;
 
@@ -30,11 +31,15 @@ int Fail(const std::string& file, const std::string& problem) {
     return 1;
 }
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: totem-pak pack DIR OUT.pak | list PAK | extract PAK DIR\n");
-    return 2;
-}
+const ToolCommandLine kCommandLine{
+    .tool = "totem-pak",
+    .forms = {"pack DIR OUT.pak", "list PAK", "extract PAK DIR"},
+    .about = "Builds, lists and unpacks the game's data pack. pack: every file below DIR, named\n"
+             "by its path relative to DIR, lower-cased; list: one line per entry (name, size,\n"
+             "offset); extract: writes every entry below DIR.",
+};
+
+int Usage() { return kCommandLine.Refuse(); }
 
 // Reads the pack's directory; damaged packs are refused rather than half-read.
 bool ReadDirectory(const std::string& pakPath, StreamPtr& pack, std::vector<TPakFile>& entries,
@@ -177,6 +182,7 @@ int Extract(const std::string& pakPath, const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
     if (argc < 2) return Usage();
     const std::string command = argv[1];
     if (command == "pack" && argc == 4) return Pack(argv[2], argv[3]);

@@ -55,8 +55,17 @@
 #include "media/Graphics.h"
 #include "media/Input.h"
 #include "game/TLevelInfo.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace {
+
+const ToolCommandLine kCommandLine{
+    .tool = "totem-play-shot",
+    .forms = {"GAMEDIR start|hold|melody|x2|goldrush|miss OUT.png [LEVEL]"},
+    .about = "Plays a level of a built game folder under a driven clock and writes the first\n"
+             "frame that shows the scene asked for as a PNG, with a line of facts about it on\n"
+             "standard output. A scene that does not come about makes the exit status 1.",
+};
 
 // Where the catcher's target x has to be for each line: the middle of the
 // stretch of x that selects the line.
@@ -256,6 +265,7 @@ std::string Facts(const std::string& scene, const TLevelInfo& level, TGryph& gry
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
     std::vector<Scene> scenes = {
         {"start", 11, nullptr, [](TGryph& g) { return HighwayBusy(g, 3); }},
         {"hold", 11, nullptr,
@@ -292,10 +302,7 @@ int main(int argc, char** argv) {
     if (argc >= 4 && argc <= 5)
         for (const Scene& s : scenes)
             if (argv[2] == std::string(s.name)) scene = &s;
-    if (!scene) {
-        std::fprintf(stderr, "usage: totem-play-shot GAMEDIR start|hold|melody|x2|goldrush|miss OUT.png [LEVEL]\n");
-        return 2;
-    }
+    if (!scene) return kCommandLine.Refuse();
     const int levelId = argc == 5 ? std::atoi(argv[4]) : scene->level;
     const std::filesystem::path out = std::filesystem::absolute(argv[3]);
 

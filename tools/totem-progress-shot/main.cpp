@@ -46,10 +46,19 @@
 #include "progress/TPrizesWindow.h"
 #include "progress/TUserOptions.h"
 #include "progress/UserFile.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+const ToolCommandLine kCommandLine{
+    .tool = "totem-progress-shot",
+    .forms = {"GAMEDIR OUTDIR [LEVEL]"},
+    .about = "Plays level LEVEL (3 unless given) of a built game folder and writes its results\n"
+             "dialogs, the prize gallery and the players dialog as PNGs into OUTDIR, where the\n"
+             "profile is kept too.",
+};
 
 // The main menu's landscape, behind the dialogs opened from the menu.
 class MenuBackdrop : public TWidget {
@@ -103,10 +112,8 @@ void Stop() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: totem-progress-shot GAMEDIR OUTDIR [LEVEL]\n");
-        return 2;
-    }
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
+    if (argc < 3 || argc > 4) return kCommandLine.Refuse();
     const fs::path outDir = fs::absolute(argv[2]);
     const int levelId = argc == 4 ? std::atoi(argv[3]) : 3;
     std::string problem;

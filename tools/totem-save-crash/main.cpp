@@ -30,8 +30,17 @@
 #include "progress/ProgressGlobals.h"
 #include "progress/ProgressNotice.h"
 #include "progress/UserFile.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace {
+
+const ToolCommandLine kCommandLine{
+    .tool = "totem-save-crash",
+    .forms = {"FOLDER [TRIALS] [SEED]"},
+    .about = "Kills the saving of profiles into FOLDER/User.dat at random moments, TRIALS times\n"
+             "(1000 unless given), and checks that the file always survives whole. Exit status 1\n"
+             "when any trial failed.",
+};
 
 using Clock = std::chrono::steady_clock;
 
@@ -101,10 +110,8 @@ double SaveMicros(const Version& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: totem-save-crash FOLDER [TRIALS] [SEED]\n");
-        return 2;
-    }
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
+    if (argc < 2 || argc > 4) return kCommandLine.Refuse();
     const std::filesystem::path folder = argv[1];
     const long trials = argc > 2 ? std::atol(argv[2]) : 1000;
     const unsigned seed = argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : std::random_device{}();

@@ -53,10 +53,19 @@
 #include "screens/TInGameMenu.h"
 #include "screens/TMainMenu.h"
 #include "screens/TStoryMenu.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+const ToolCommandLine kCommandLine{
+    .tool = "totem-screens-shot",
+    .forms = {"GAMEDIR OUTDIR [SONGSDIR]"},
+    .about = "Captures the screens of a built game folder through the real main loop as PNGs in\n"
+             "OUTDIR: main menu, story map, pause menu, help pages, options, timing, the free play\n"
+             "listing SONGSDIR and the end of the journey. The profile is kept in OUTDIR.",
+};
 
 bool Grab(const fs::path& out) {
     const PicturePtr frame = TApp::RunFrameAndGrab();
@@ -89,10 +98,8 @@ void Remove(const WidgetPtr& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: totem-screens-shot GAMEDIR OUTDIR [SONGSDIR]\n");
-        return 2;
-    }
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
+    if (argc != 3 && argc != 4) return kCommandLine.Refuse();
     const fs::path outDir = fs::absolute(argv[2]);
     TFreePlay::SongsFolder = argc == 4 ? fs::absolute(argv[3]).string() : (outDir / "songs").string();
     std::string problem;

@@ -19,10 +19,20 @@
 #include "Sounds.h"
 #include "Synth.h"
 #include "media/OggEncoder.h"
+#include "tools/common/ToolCommandLine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+const ToolCommandLine kCommandLine{
+    .tool = "totem-sfx",
+    .forms = {"OUTDIR", "--list"},
+    .about = "Synthesises every sound effect of the game as OUTDIR/<name>.ogg and prints each\n"
+             "one's length, peak and RMS level; --list prints each sound's planned length range\n"
+             "in seconds and 1 for a looping sound.",
+    .options = {{"--list", ""}},
+};
 
 double Db(double level) { return level > 0 ? 20 * std::log10(level) : -120.0; }
 
@@ -79,15 +89,13 @@ std::string Make(const SoundRecipe& recipe, int serial, const fs::path& outDir) 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
     if (argc == 2 && std::string(argv[1]) == "--list") {
         for (const SoundRecipe& r : SoundRecipes())
             std::printf("%s %.3f %.3f %d\n", r.name.c_str(), r.minSeconds, r.maxSeconds, r.loops ? 1 : 0);
         return 0;
     }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: totem-sfx OUTDIR | --list\n");
-        return 2;
-    }
+    if (argc != 2) return kCommandLine.Refuse();
     const fs::path outDir = argv[1];
     std::error_code ec;
     fs::create_directories(outDir, ec);

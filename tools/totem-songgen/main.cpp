@@ -7,8 +7,9 @@
 //       → OUTDIR/{song.ogg,guitar.ogg,notes.mid,song.ini} laid out as players'
 //         own songs are, the music MS ms late and song.ini saying so
 // Option --soundfont FILE (default: the General MIDI soundfont of Debian's
-// fluid-soundfont-gm). Every failure prints one line and exits with 1; files
-// are written beside their final names and renamed only when all are made.
+// fluid-soundfont-gm). Every failure prints one line and exits with 1 (a
+// usage error: the usage, and 2); files are written beside their final names
+// and renamed only when all are made.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "media/OggEncoder.h"
+#include "tools/common/ToolCommandLine.h"
 #include "tools/totem-songgen/ChartBuilder.h"
 #include "tools/totem-songgen/ChartMidiWriter.h"
 #include "tools/totem-songgen/FolderChartWriter.h"
@@ -34,6 +36,20 @@ constexpr int kComplexities = 4;        // the charts hold difficulties 1 to 4
 constexpr double kTailSeconds = 2.5;    // the reverb rings out after the last note
 constexpr double kSilentRms = 0.003;    // about −50 dBFS: anything quieter is a broken render
 constexpr int kMaxDelayMs = 10000;      // as far as a song.ini's delay is read
+
+const ToolCommandLine kCommandLine{
+    .tool = "totem-songgen",
+    .forms = {"song DESCRIPTION.song OUTDIR [--soundfont FILE]", "loop DESCRIPTION.song OUT.ogg [--soundfont FILE]",
+              "info DESCRIPTION.song...", "folder DESCRIPTION.song OUTDIR [--delay MS] [--soundfont FILE]"},
+    .about = "Composes the game's songs from their descriptions. song: OUTDIR/song.ogg (band),\n"
+             "guitar.ogg (lead) and notes.mid (the chart); loop: one seamless loop of band and\n"
+             "lead; info: length and chart sizes, no audio; folder: a song laid out as players'\n"
+             "own songs are, the music MS ms late and song.ini saying so. The soundfont defaults\n"
+             "to the General MIDI soundfont of Debian's fluid-soundfont-gm.",
+    .options = {{"--soundfont", "FILE"}, {"--delay", "MS", true}},
+};
+
+int Usage() { return kCommandLine.Refuse(); }
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "totem-songgen: %s\n", message.c_str());
@@ -179,7 +195,7 @@ void PrintSummary(const std::string& name, const SongScore& score, const std::ve
 }
 
 int Song(const Options& o) {
-    if (o.args.size() != 3) return Fail("usage: totem-songgen song DESCRIPTION.song OUTDIR");
+    if (o.args.size() != 3) return Usage();
     const std::string file = o.args[1];
     SongScore score;
     std::string error;
@@ -199,7 +215,7 @@ int Song(const Options& o) {
 // A song folder in the layout of players' own songs, for trying the song
 // list and the folder reader on a real song.
 int Folder(const Options& o) {
-    if (o.args.size() != 3) return Fail("usage: totem-songgen folder DESCRIPTION.song OUTDIR [--delay MS]");
+    if (o.args.size() != 3) return Usage();
     const std::string file = o.args[1];
     int delayMs = 0;
     if (!o.delay.empty()) {
@@ -231,7 +247,7 @@ int Folder(const Options& o) {
 }
 
 int Loop(const Options& o) {
-    if (o.args.size() != 3) return Fail("usage: totem-songgen loop DESCRIPTION.song OUT.ogg");
+    if (o.args.size() != 3) return Usage();
     const std::string file = o.args[1];
     const fs::path out = o.args[2];
     SongScore score;
@@ -262,7 +278,7 @@ int Loop(const Options& o) {
 }
 
 int Info(const Options& o) {
-    if (o.args.size() < 2) return Fail("usage: totem-songgen info DESCRIPTION.song...");
+    if (o.args.size() < 2) return Usage();
     for (size_t i = 1; i < o.args.size(); ++i) {
         SongScore score;
         std::string error;
@@ -280,20 +296,21 @@ int Info(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--soundfont" && i + 1 < argc)
+        if (a == "--soundfont")
             o.soundfont = argv[++i];
-        else if (a == "--delay" && i + 1 < argc)
+        else if (a == "--delay")
             o.delay = argv[++i];
         else
             o.args.push_back(a);
     }
-    if (o.args.empty()) return Fail("usage: totem-songgen song|loop|info|folder ...");
+    if (o.args.empty()) return Usage();
     if (o.args[0] == "song") return Song(o);
     if (o.args[0] == "folder") return Folder(o);
     if (o.args[0] == "loop") return Loop(o);
     if (o.args[0] == "info") return Info(o);
-    return Fail("unknown command \"" + o.args[0] + "\"");
+    return kCommandLine.Refuse("unknown command '" + o.args[0] + "'");
 }

@@ -29,7 +29,19 @@
 #include <thread>
 #include <vector>
 
+#include "tools/common/ToolCommandLine.h"
+
 namespace {
+
+const ToolCommandLine kCommandLine{
+    .tool = "totem-stall-watch",
+    .forms = {"SECONDS"},
+    .about = "Keeps an idle real-time thread on each CPU for SECONDS and prints every wake-up\n"
+             "more than 2 ms late: when this machine kept a thread that wanted to run from\n"
+             "running, to tell a late frame of the game from a stalled machine.",
+    // The tool writes no file, and a negative length is its own mistake to tell.
+    .negativeNumbers = true,
+};
 
 using Clock = std::chrono::steady_clock;
 
@@ -79,11 +91,9 @@ void WatchCpu(int cpu, Clock::time_point until, Watch& watch) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = kCommandLine.Check(argc, argv)) return *status;
     const double seconds = argc == 2 ? std::atof(argv[1]) : 0;
-    if (argc != 2 || !(seconds > 0)) {
-        std::fprintf(stderr, "usage: totem-stall-watch SECONDS\n");
-        return 2;
-    }
+    if (argc != 2 || !(seconds > 0)) return kCommandLine.Refuse();
     const int cpus = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const Clock::time_point until =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
