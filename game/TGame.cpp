@@ -139,7 +139,7 @@ int TGame::Load(int replay) {
     // changed since the list was read.
     const SongTracks tracks = SongLibrary::ChooseTracks(source.Folder);
     if (tracks.BandFile.empty()) {
-        Gryph->LoadProblem = source.Folder + " has " + tracks.Problem;
+        Gryph->LoadProblem = LevelInfo->OwnFolder + " has " + tracks.Problem;
         return -1;
     }
     source.BandFile = tracks.BandFile;
