@@ -30,6 +30,23 @@ long ProcessOf(Display* dpy, Window window) {
     return pid;
 }
 
+// A mapped window of process `pid` among the children of `parent`, looking one
+// level further down (a window manager's frames) when `depth` allows; 0 when none.
+Window MappedWindowOf(Display* dpy, Window parent, long pid, int depth) {
+    Window root, up, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (!XQueryTree(dpy, parent, &root, &up, &children, &count)) return 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable) continue;
+        if (ProcessOf(dpy, children[i]) == pid) found = children[i];
+        else if (depth > 0) found = MappedWindowOf(dpy, children[i], pid, depth - 1);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
 }  // namespace
 
 XClient::XClient(const std::string& display) : name_(display) {
@@ -51,22 +68,25 @@ XClient::WindowId XClient::WindowOfProcess(int pid, int timeoutMs) {
     Display* dpy = Dpy(display_);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
-        Window root, parent, *children = nullptr;
-        unsigned int count = 0;
-        Window found = 0;
-        if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count && !found; ++i) {
-                XWindowAttributes a;
-                if (XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable &&
-                    ProcessOf(dpy, children[i]) == pid)
-                    found = children[i];
-            }
-            if (children) XFree(children);
-        }
-        if (found) return found;
+        if (const Window found = MappedWindowOf(dpy, DefaultRootWindow(dpy), pid, 1)) return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < until);
     return 0;
+}
+
+bool XClient::WindowManagerRunning() {
+    if (!display_) return false;
+    Display* dpy = Dpy(display_);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    const bool announced = XGetWindowProperty(dpy, DefaultRootWindow(dpy),
+                                              XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                                              XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                           data && count == 1;
+    if (data) XFree(data);
+    return announced;
 }
 
 void XClient::Focus(WindowId window) {
@@ -170,6 +190,13 @@ WindowShot XClient::Grab(WindowId window) {
             shot.rgb[static_cast<size_t>(y) * a.width + x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
     XDestroyImage(image);
     return shot;
+}
+
+bool XClient::ScreenPosition(WindowId window, int& x, int& y) {
+    if (!display_) return false;
+    Display* dpy = Dpy(display_);
+    Window child;
+    return XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), 0, 0, &x, &y, &child) != 0;
 }
 
 WindowShot XClient::Icon(WindowId window) {
