@@ -31,6 +31,8 @@ std::vector<std::string> Without(const std::vector<std::string>& all, const std:
 
 }  // namespace
 
+void ScreenTrace::Shown(const std::string& screen) { TracePlay("screen " + screen); }
+
 void ScreenTrace::AfterFrame() {
     if (!PlayTraceOn()) return;
     std::vector<std::string> now = ShownWindows();

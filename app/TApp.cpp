@@ -59,9 +59,17 @@ void TraceOptions() {
     TracePlay(line.str());
 }
 
+// The window's close box and the desktop's quit request are a player's way
+// out like the game's own, whatever shows: the splashes, the loading screen
+// and the main loop each hand the request on here once they have read the
+// input, and the program ends as soon as what shows lets it.
+void TakeCloseRequest() {
+    if (CloseRequested() != 0) RequestQuit(0);
+}
+
 // One phase of a splash: draws until `phaseMs` have passed since the phase
 // began; the end is tested before each frame, so a phase may draw nothing.
-// A player cannot skip it, but a quit already asked for ends it.
+// A player cannot skip it, but a quit asked for ends it, a close request too.
 // `afterFrame`, when given, runs once after the phase's first frame is shown
 // and is then cleared.
 template <typename AlphaAt>
@@ -73,6 +81,8 @@ void SplashPhase(const ImagePtr& image, int phaseMs, bool clear, AlphaAt alphaAt
         SetAlpha(alphaAt(float(now - t0)));
         DrawImageRect(image, 0, 0, SCREEN_W, SCREEN_H, 0);
         PollEvents();
+        TakeCloseRequest();
+        if (QuitRequested()) break;
         Flip(-1);
         ColdStart::SplashFramePresented();
         if (afterFrame && *afterFrame) std::exchange(*afterFrame, nullptr)();
@@ -116,12 +126,15 @@ int TApp::Init() {
     std::function<void()> restOfStart = [] {
         ResManager->PrepareLoaded();
         ResManager->LoadRestOfScope("ZAR");
+        // A quit cut the loading short: what was not loaded is not asked for.
+        if (QuitRequested()) return;
         FetchZarGroup();
         // Start-up's loads leave freed decoding buffers behind that malloc
         // would keep for the rest of the run (a level's load is left alone).
         ReturnFreedMemory();
     };
     ShowSplash(IMAGE_ZAR_SPLASH2, &restOfStart);
+    if (QuitRequested()) return QuitExitCode();
     // Without the first splash shown (its picture missing) it happens here.
     if (restOfStart) restOfStart();
     if (QuitRequested()) return QuitExitCode();
@@ -134,8 +147,11 @@ int TApp::Init() {
         RequestQuit(0);
         return QuitExitCode();
     }
+    AfterLoadingInput = TakeCloseRequest;
+    ScreenTrace::Shown("loading");
     LoadMenuAndGryph();
     if (QuitRequested()) return QuitExitCode();
+    ScreenTrace::Shown("loading done");
     SetMouseVisible(1);
     CreateMainMenu();
     CreateGame();
@@ -168,7 +184,11 @@ void TApp::ReleaseSplashes() {
 
 int TApp::ShowSplash(const ImagePtr& image, std::function<void()>* afterFirstFrame) {
     if (!image) return 0;
-    SplashPhase(image, 1000, true, [](float t) { return t / 1000.0f; }, afterFirstFrame);
+    std::function<void()> firstFrame = [afterFirstFrame] {
+        ScreenTrace::Shown("splash");
+        if (afterFirstFrame && *afterFirstFrame) std::exchange(*afterFirstFrame, nullptr)();
+    };
+    SplashPhase(image, 1000, true, [](float t) { return t / 1000.0f; }, &firstFrame);
     SplashPhase(image, 2000, false, [](float) { return 1.0f; });
     SplashPhase(image, 1000, true, [](float t) { return 1.0f - t / 1000.0f; });
     SetAlpha(1);
@@ -215,9 +235,8 @@ void TApp::RunFrame() {
     Cls();
     WidgetManager->Draw();
     PollEvents();
-    // The window's close box and the desktop's quit request are a player's
-    // way out like the game's own: the loop ends after this frame.
-    if (CloseRequested() != 0) RequestQuit(0);
+    // The loop ends after this frame.
+    TakeCloseRequest();
     AudioUpdate();
     if (beforePresent_) beforePresent_();
     SubmitFrame();

@@ -15,13 +15,15 @@ public:
 
     // The start-up sequence. Returns 0, or the exit code when start-up asked
     // for the program to end (no display, a damaged game folder, a fatal
-    // content error); the caller then returns it from main.
+    // content error, the window closed during the splashes or the loading
+    // screen); the caller then returns it from main.
     static int Init();
     // Chooses the first screen, then runs the main loop until a quit is
     // requested, and returns the exit code. This is the one place the
     // program ends, so whatever must be saved is saved on the way out here.
     static int Run(int mode, int level);
-    // One splash image faded in, held and faded out: four seconds, not skippable.
+    // One splash image faded in, held and faded out: four seconds, not
+    // skippable; a quit asked for, or the window's close box, ends it at once.
     // `afterFirstFrame`, when given, runs once after the splash's first frame.
     static int ShowSplash(const ImagePtr& image, std::function<void()>* afterFirstFrame = nullptr);
     // The splashes are shown once, at start: their pictures go afterwards.

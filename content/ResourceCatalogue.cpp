@@ -2,6 +2,7 @@
 
 #include "content/TResManager.h"
 #include "core/GameClock.h"
+#include "core/QuitRequest.h"
 #include "core/TGraphicsState.h"
 #include "media/Clock.h"
 #include "media/Graphics.h"
@@ -388,8 +389,11 @@ void LoadMenuAndGryph() {
     ResManager->LoadingPanelAddScope("Menu");
     ResManager->LoadingPanelAddScope("Gryph");
     ResManager->LoadScope("Menu");
+    // A quit cuts the loading short: what was not loaded is not asked for.
+    if (QuitRequested()) return;
     FetchMenuGroup();
     ResManager->LoadScope("Gryph");
+    if (QuitRequested()) return;
     FetchGryphGroup();
 }
 
@@ -427,8 +431,11 @@ constexpr int32_t LOADING_FRAME_MS = 35;
 int32_t lastLoadingFrameMs = 0;
 }  // namespace
 
+std::function<void()> AfterLoadingInput;
+
 void DrawLoadingScreen(float percent) {
     PollEvents();
+    if (AfterLoadingInput) AfterLoadingInput();
     const int32_t now = ClockMs();
     const bool due = lastLoadingFrameMs == 0 || now - lastLoadingFrameMs >= LOADING_FRAME_MS || now < lastLoadingFrameMs;
     // The bar's steps add up in floats: the last may fall short of 100.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,7 +140,8 @@ void FetchGryphGroup();
 void FetchSkinGroup();
 
 // Installs the loading screen as the manager's progress callback for the rest
-// of the run, then loads and fetches the Menu and Gryph scopes under one bar.
+// of the run, then loads and fetches the Menu and Gryph scopes under one bar;
+// a quit asked for meanwhile ends the loading there.
 void LoadMenuAndGryph();
 
 // Left edge of both loading bars for an empty-bar image of this width.
@@ -151,3 +153,7 @@ void DrawLoadingFrame(float percent);
 // The progress callback: draws the frame, polls events and presents it, at
 // most one frame every few hundredths of a second but always at 100 %.
 void DrawLoadingScreen(float percent);
+// Run by the loading screen each time it has read the player's input: the
+// application shell installs what a close request does (content/ never ends
+// the program). Null does nothing.
+extern std::function<void()> AfterLoadingInput;

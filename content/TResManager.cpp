@@ -237,6 +237,9 @@ void TResManager::LoadScopeEntries(const std::string& scope, bool skipLoaded) {
         if (r->Scope != s || (skipLoaded && r->data)) continue;
         LoadingPos += step;
         if (DrawLoading) DrawLoading(LoadingPos);
+        // Once the program is to end (the window closed on the loading
+        // screen, a fatal error) the rest would only delay it.
+        if (QuitRequested()) return;
         r->Load();
         PrepareEntry(*r);
     }

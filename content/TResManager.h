@@ -94,6 +94,8 @@ public:
     void ResetLoadingPanel();
     void LoadingPanelAddScope(const std::string& scope);
     void ResAddData(const std::string& file, const std::string& name, const ResPtr& res, const std::string& scope);
+    // Loads every entry of `scope`, showing the progress through DrawLoading
+    // before each; stops short once a quit is asked for.
     void LoadScope(const std::string& scope);
     // Loads what of `scope` is not loaded yet, leaving loaded entries as they
     // are: for a scope one entry of which was wanted first (LoadEntry).

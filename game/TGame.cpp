@@ -103,11 +103,12 @@ int TGame::StartLevel(int replay) {
         ResManager->LoadingPanelAddScope(skin);
         ResManager->LoadingMax = ResManager->LoadingMax * 4;
         ResManager->LoadScope(skin);
+        // A skin picture that is missing ends the program, and so does the
+        // window closed during the loading, which then stops short: don't
+        // start playing for the one frame that is left.
+        if (QuitRequested()) return AbandonStart();
         FetchSkinGroup();
         CurrentSkin = skin;
-        // A skin picture that is missing ends the program; don't start playing
-        // for the one frame that is left.
-        if (QuitRequested()) return AbandonStart();
     }
     LevelSpeed = LevelInfo->speed > 0 ? LevelInfo->speed : 1.0f;
     LevelEnded = 0;

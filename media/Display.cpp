@@ -25,6 +25,9 @@ struct Display {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     int width = 800, height = 600;  // as requested
+    // The window's size in the window system's units when the renderer's
+    // letterbox was last worked out: the mouse reports positions in them.
+    int windowW = 800, windowH = 600;
     int virtualW = 800, virtualH = 600;
     int hz = 60;
     int swapInterval = -2;          // last interval given to SDL
@@ -38,7 +41,12 @@ std::unique_ptr<TFrameMeter> frameMeter;
 
 void UpdateSurface() {
     int dw = display.width, dh = display.height;
-    if (display.window) SDL_GL_GetDrawableSize(display.window, &dw, &dh);
+    display.windowW = dw;
+    display.windowH = dh;
+    if (display.window) {
+        SDL_GL_GetDrawableSize(display.window, &dw, &dh);
+        SDL_GetWindowSize(display.window, &display.windowW, &display.windowH);
+    }
     TheRenderer().SetSurface(dw, dh, display.virtualW, display.virtualH);
 }
 
@@ -145,11 +153,23 @@ bool OpenDisplay(int width, int height, int depth, int hz) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
     // Full screen covers the desktop at its own resolution; the design space is
-    // letterboxed into it rather than switching the monitor's mode.
+    // letterboxed into it rather than switching the monitor's mode. The window
+    // is made as large as the desktop too: on X11 the window manager is what
+    // makes a window full screen, and where none runs (a kiosk, a bare
+    // display) the window keeps the size it was made with, while SDL reports
+    // the desktop's.
     Uint32 flags = SDL_WINDOW_OPENGL;
-    if (depth != 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    display.window = SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      display.width, display.height, flags);
+    int windowW = display.width, windowH = display.height;
+    if (depth != 0) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_Rect desktop;
+        if (SDL_GetDisplayBounds(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+            windowW = desktop.w;
+            windowH = desktop.h;
+        }
+    }
+    display.window = SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW,
+                                      windowH, flags);
     if (!display.window) return Fail(std::string("no window with OpenGL could be made (") + SDL_GetError() + ").");
     GiveIcon(display.window);
     display.context = SDL_GL_CreateContext(display.window);
@@ -283,21 +303,18 @@ PicturePtr GrabFrame() {
 void FinishDrawing() { TheRenderer().Finish(); }
 
 void WindowToVirtual(float wx, float wy, float& vx, float& vy) {
-    if (!display.window) {
-        vx = wx;
-        vy = wy;
-        return;
-    }
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(display.window, &ww, &wh);
-    const int vw = display.virtualW, vh = display.virtualH;
-    if (ww <= 0 || wh <= 0) {
-        vx = wx;
-        vy = wy;
-        return;
-    }
-    const double scale = std::min(double(ww) / vw, double(wh) / vh);
-    const double left = (ww - vw * scale) / 2, top = (wh - vh * scale) / 2;
-    vx = static_cast<float>((wx - left) / scale);
-    vy = static_cast<float>((wy - top) / scale);
+    vx = wx;
+    vy = wy;
+    const auto& renderer = TheRenderer();
+    if (!display.window || display.windowW <= 0 || display.windowH <= 0) return;
+    // Through the letterbox the picture on screen was drawn with, so a click
+    // lands on what shows under the pointer whatever size the window has;
+    // window units become drawable pixels first (more of them on a screen
+    // that scales windows up).
+    int boxX = 0, boxY = 0, boxW = 0, boxH = 0;
+    renderer.GetLetterbox(boxX, boxY, boxW, boxH);
+    const double px = double(wx) * renderer.DrawableW() / display.windowW;
+    const double py = double(wy) * renderer.DrawableH() / display.windowH;
+    vx = static_cast<float>((px - boxX) * renderer.VirtualW() / boxW);
+    vy = static_cast<float>((py - boxY) * renderer.VirtualH() / boxH);
 }

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev librsvg2-dev libfluidsynth-dev fluid-soundfont-gm
   fonts-dejavu-core fonts-lobster fonts-comfortaa fonts-cabin
-  xvfb xauth xdotool libx11-dev libxfixes-dev
+  xvfb xauth xdotool openbox libx11-dev libxfixes-dev
   desktop-file-utils appstream
 )
 # `make fuzz` builds with clang and links libFuzzer, which comes with clang's runtime.

@@ -14,6 +14,7 @@
 #include "content/TPNGFont.h"
 #include "content/TResManager.h"
 #include "content/Xml.h"
+#include "core/QuitRequest.h"
 #include "media/AudioFixtures.h"
 #include "media/Graphics.h"
 #include "media/TStream.h"
@@ -135,6 +136,28 @@ TEST_F(ResManagerTest, OneEntryFirstThenTheRestOfItsScope) {
     EXPECT_FALSE(loaded("elsewhere")) << "another scope";
     EXPECT_EQ(ResManager->GetImage("first"), first) << "what was loaded is kept, not read again";
     EXPECT_TRUE(folder_.fatal.empty());
+}
+
+// A quit asked for while a scope loads (the window closed on the loading
+// screen) stops the loading at once: nothing after that progress step loads.
+TEST_F(ResManagerTest, LoadingStopsOnceAQuitIsAskedFor) {
+    std::string xml = "<res><resources id=\"Menu\">";
+    for (int i = 1; i <= 5; ++i) {
+        WriteSolid("p" + std::to_string(i) + ".png", 2, 2);
+        xml += "<image id=\"P" + std::to_string(i) + "\" path=\"p" + std::to_string(i) + ".png\"/>";
+    }
+    Declare(xml + "</resources></res>");
+    int steps = 0;
+    ResManager->DrawLoading = [&](float) {
+        if (++steps == 3) RequestQuit(0);
+    };
+    ResManager->ResetLoadingPanel();
+    ResManager->LoadingPanelAddScope("Menu");
+    ResManager->LoadScope("Menu");
+    ClearQuitRequest();
+    EXPECT_EQ(steps, 3);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(ResManager->FindEntry("P" + std::to_string(i))->data != nullptr, i < 3) << "entry " << i;
 }
 
 TEST_F(ResManagerTest, DuplicateDeclarations) {

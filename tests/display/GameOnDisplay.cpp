@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kScreenW = 1024, kScreenH = 768;
 constexpr int kWindowTimeoutMs = 60000;
+constexpr int kWindowManagerTimeoutMs = 20000;
 constexpr int kPlayingTimeoutMs = 120000;
 
 bool OnPath(const std::string& program) {
@@ -40,6 +40,10 @@ std::string GameOnDisplay::WhyNotHere() {
     return "";
 }
 
+std::string GameOnDisplay::WhyNoWindowManager() {
+    return OnPath("openbox") ? "" : "openbox is not installed (scripts/install-deps.sh installs it)";
+}
+
 GameOnDisplay::~GameOnDisplay() { Stop(); }
 
 bool GameOnDisplay::Start(int level, std::string& problem) {
@@ -52,12 +56,32 @@ bool GameOnDisplay::Start(int level, std::string& problem) {
     return true;
 }
 
-bool GameOnDisplay::StartServer(std::string& problem) {
-    if (!server_.Start(kScreenW, kScreenH, problem)) return false;
+bool GameOnDisplay::StartServer(std::string& problem, int width, int height) {
+    if (!server_.Start(width, height, problem)) return false;
     client_ = std::make_unique<XClient>(server_.Name());
     if (!client_->Connected()) {
         problem = "cannot connect to the test's X server " + server_.Name();
         return false;
+    }
+    return true;
+}
+
+bool GameOnDisplay::StartWindowManager(std::string& problem) {
+    windowManager_ = SpawnChild({"openbox", "--sm-disable"}, {"DISPLAY=" + server_.Name()}, "", {},
+                                ChildOutput::Discard);
+    if (windowManager_ <= 0) {
+        problem = "openbox cannot be started";
+        return false;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowManagerTimeoutMs);
+    while (!client_->WindowManagerRunning()) {
+        // Ended already: reaped here, so Stop leaves its number alone.
+        if (WaitChild(windowManager_, 0)) windowManager_ = -1;
+        if (windowManager_ <= 0 || std::chrono::steady_clock::now() >= until) {
+            problem = "openbox did not take charge of the screen";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
 }
@@ -94,6 +118,8 @@ void GameOnDisplay::StopGame() {
 void GameOnDisplay::Stop() {
     game_.Stop();
     client_.reset();
+    if (windowManager_ > 0) StopChild(windowManager_, 3000);
+    windowManager_ = -1;
     server_.Stop();
 }
 

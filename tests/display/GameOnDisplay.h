@@ -17,6 +17,11 @@ public:
     // content built, no Xvfb or xdotool); empty when they can.
     static std::string GameDir();
     static std::string WhyNotHere();
+    // Why no window manager can run beside the game here (openbox is not
+    // installed); empty when one can.
+    static std::string WhyNoWindowManager();
+    // The test screen unless a test asks for another.
+    static constexpr int kScreenW = 1024, kScreenH = 768;
 
     GameOnDisplay() = default;
     ~GameOnDisplay();
@@ -28,10 +33,14 @@ public:
     void Stop();
 
     // The pieces of Start, for tests that start the game their own way: the
-    // server alone; the game from `gameDir` with `args` on that server, its
-    // window found and focused (the trace is not waited on); the game ended
-    // alone, the server kept for the next Launch.
-    bool StartServer(std::string& problem);
+    // server alone, with one screen of `width` × `height`; a window manager
+    // on it (openbox, which does what desktops do for a window that asks for
+    // full screen), once it has taken charge of the screen; the game from
+    // `gameDir` with `args` on that server, its window found and focused (the
+    // trace is not waited on); the game ended alone, the server kept for the
+    // next Launch.
+    bool StartServer(std::string& problem, int width = kScreenW, int height = kScreenH);
+    bool StartWindowManager(std::string& problem);
     bool Launch(const std::string& gameDir, const std::vector<std::string>& args, std::string& problem);
     void StopGame();
     // Looks for the game's window again (the game made a new one, as when it
@@ -61,6 +70,7 @@ public:
 
 private:
     XServer server_;
+    pid_t windowManager_ = -1;
     GameProcess game_;
     std::unique_ptr<XClient> client_;
     XClient::WindowId window_ = 0;

@@ -1,10 +1,12 @@
 #include "display/JourneyDriver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "content/Xml.h"
 #include "support/ChildProcess.h"
@@ -20,6 +22,8 @@ constexpr int kDesignW = 800, kDesignH = 600;
 constexpr int kCloseWaitMs = 20000;
 // A corner of the window where the pointer lights nothing up.
 constexpr int kRestX = 4, kRestY = 4;
+// A button counts as shown when nearly all its opaque pixels are on screen.
+constexpr float kButtonShown = 0.9f;
 
 // Where a window of `width` × `height` shows the design screen: the scale and
 // the top-left corner of the letterboxed picture, as the game fits it.
@@ -95,25 +99,14 @@ bool JourneyDriver::Prepare(std::string& problem) {
 
 bool JourneyDriver::Start(std::string& problem) {
     if (!serverUp_) {
-        if (!display_.StartServer(problem)) return false;
+        if (!display_.StartServer(problem, ScreenW, ScreenH)) return false;
+        if (WithWindowManager && !display_.StartWindowManager(problem)) return false;
         serverUp_ = true;
     }
-    std::vector<std::string> args = {"--trace", "--autoplay"};
+    std::vector<std::string> args = {"--trace"};
+    if (AutoPlay) args.push_back("--autoplay");
     args.insert(args.end(), ExtraArgs.begin(), ExtraArgs.end());
     if (!display_.Launch(folder_.string(), args, problem)) return false;
-    // No window manager runs: do its part when the game asks for full screen.
-    const auto options = Wait("options: ", 0, kScreenWaitMs, true);
-    if (!options) {
-        problem = "the start-up did not say which options it read";
-        return false;
-    }
-    if (options->find("full screen 1") != std::string::npos) {
-        display_.Client().Cover(display_.Window());
-        // The start-up centres the window once it is open, which may come
-        // after the first cover: cover it again once the menu is up.
-        Wait("dialog window_main_menu open", 0, kScreenWaitMs);
-        display_.Client().Cover(display_.Window());
-    }
     return WaitMainMenu(0, problem);
 }
 
@@ -276,6 +269,36 @@ WindowShot JourneyDriver::Shot() {
     // Switching between full screen and a window may give the game a new window.
     if (shot.Empty() && display_.FindWindow(kCloseWaitMs)) shot = display_.Client().Grab(display_.Window());
     return shot;
+}
+
+WindowShot JourneyDriver::WaitShot(const std::function<bool(const WindowShot&)>& ready, int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    WindowShot shot;
+    do {
+        shot = Shot();
+        if (!shot.Empty() && ready(shot)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    } while (std::chrono::steady_clock::now() < until);
+    return shot;
+}
+
+bool JourneyDriver::WaitMenuLanded(WindowShot& menu) {
+    const PicturePtr frame = Picture("IMAGE_MENU_FRAME");
+    if (!frame) return false;
+    auto landed = [&](const WindowShot& shot) {
+        if (Shows(shot, "IMAGE_MENU_FRAME", kDesignW / 2 - frame->Width() / 2, 165) < 0.5f) return false;
+        for (const char* button : {"mode1", "options", "scores", "help", "quit"})
+            if (ButtonShows(shot, "window_main_menu", button) < kButtonShown) return false;
+        return true;
+    };
+    bool before = false;
+    menu = WaitShot([&](const WindowShot& shot) {
+        const bool now = landed(shot);
+        const bool both = before && now;
+        before = now;
+        return both;
+    });
+    return landed(menu);
 }
 
 uint32_t JourneyDriver::At(const WindowShot& shot, int x, int y) {

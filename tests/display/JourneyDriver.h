@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,9 +31,19 @@ public:
 
     // Copies the runtime folder; false with the reason in `problem`.
     bool Prepare(std::string& problem);
-    // Starts the game in the folder (the server first, once) and waits for
-    // its main menu.
+    // Starts the game in the folder (the server first, once, with the screen
+    // and the window manager asked for below) and waits for its main menu.
     bool Start(std::string& problem);
+    // The server's screen, and whether a window manager runs on it (none by
+    // default: the game's window is then left as the game makes it), for the
+    // next Start that starts the server.
+    int ScreenW = GameOnDisplay::kScreenW, ScreenH = GameOnDisplay::kScreenH;
+    bool WithWindowManager = false;
+    // The test option's driven clock and fast levels (on by default); off,
+    // the game runs on the real clock as a player's does, which a large
+    // screen drawn by a software driver needs to get through its splashes
+    // in their own time.
+    bool AutoPlay = true;
     // Ends the game the way the window's close button does and starts it again.
     bool Restart(std::string& problem);
 
@@ -68,6 +79,12 @@ public:
 
     // ---- The screen -----------------------------------------------------------
     WindowShot Shot();
+    // Waits until `ready` holds for a shot, looking every 200 ms; the last shot.
+    WindowShot WaitShot(const std::function<bool(const WindowShot&)>& ready, int timeoutMs = kScreenWaitMs);
+    // Waits until the main menu has landed: its frame in place and its five
+    // buttons at home, in two shots a moment apart (the buttons wobble as they
+    // land). The last shot in `menu`; false when it did not land.
+    bool WaitMenuLanded(WindowShot& menu);
     // The pixel a shot shows at a design point.
     static uint32_t At(const WindowShot& shot, int x, int y);
     // How many pixels of the design rectangle differ between two shots by

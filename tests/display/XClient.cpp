@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "support/ChildProcess.h"
 
@@ -14,20 +15,46 @@ namespace {
 
 Display* Dpy(void* d) { return static_cast<Display*>(d); }
 
-// _NET_WM_PID of a window, or −1.
-long ProcessOf(Display* dpy, Window window) {
-    const Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
-    Atom type;
+// The values of a window's format-32 property `name` of `type`, at most
+// `most` of them; none when the window has no such property.
+std::vector<unsigned long> Property32(Display* dpy, Window window, const char* name, Atom type, long most) {
+    Atom actualType;
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    long pid = -1;
-    if (XGetWindowProperty(dpy, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-            Success &&
-        data && count == 1 && format == 32)
-        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    std::vector<unsigned long> values;
+    // Format-32 properties come back as longs, whatever their size.
+    if (XGetWindowProperty(dpy, window, XInternAtom(dpy, name, False), 0, most, False, type, &actualType, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32) {
+        const unsigned long* v = reinterpret_cast<const unsigned long*>(data);
+        values.assign(v, v + count);
+    }
     if (data) XFree(data);
-    return pid;
+    return values;
+}
+
+// _NET_WM_PID of a window, or −1.
+long ProcessOf(Display* dpy, Window window) {
+    const std::vector<unsigned long> pid = Property32(dpy, window, "_NET_WM_PID", XA_CARDINAL, 1);
+    return pid.size() == 1 ? static_cast<long>(pid[0]) : -1;
+}
+
+// A mapped window of process `pid` among the children of `parent`, looking one
+// level further down (a window manager's frames) when `depth` allows; 0 when none.
+Window MappedWindowOf(Display* dpy, Window parent, long pid, int depth) {
+    Window root, up, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (!XQueryTree(dpy, parent, &root, &up, &children, &count)) return 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(dpy, children[i], &a) || a.map_state != IsViewable) continue;
+        if (ProcessOf(dpy, children[i]) == pid) found = children[i];
+        else if (depth > 0) found = MappedWindowOf(dpy, children[i], pid, depth - 1);
+    }
+    if (children) XFree(children);
+    return found;
 }
 
 }  // namespace
@@ -51,22 +78,16 @@ XClient::WindowId XClient::WindowOfProcess(int pid, int timeoutMs) {
     Display* dpy = Dpy(display_);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
-        Window root, parent, *children = nullptr;
-        unsigned int count = 0;
-        Window found = 0;
-        if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count && !found; ++i) {
-                XWindowAttributes a;
-                if (XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable &&
-                    ProcessOf(dpy, children[i]) == pid)
-                    found = children[i];
-            }
-            if (children) XFree(children);
-        }
-        if (found) return found;
+        if (const Window found = MappedWindowOf(dpy, DefaultRootWindow(dpy), pid, 1)) return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < until);
     return 0;
+}
+
+bool XClient::WindowManagerRunning() {
+    if (!display_) return false;
+    Display* dpy = Dpy(display_);
+    return Property32(dpy, DefaultRootWindow(dpy), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).size() == 1;
 }
 
 void XClient::Focus(WindowId window) {
@@ -172,27 +193,24 @@ WindowShot XClient::Grab(WindowId window) {
     return shot;
 }
 
+bool XClient::ScreenPosition(WindowId window, int& x, int& y) {
+    if (!display_) return false;
+    Display* dpy = Dpy(display_);
+    Window child;
+    return XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), 0, 0, &x, &y, &child) != 0;
+}
+
 WindowShot XClient::Icon(WindowId window) {
     WindowShot shot;
     if (!display_) return shot;
-    Display* dpy = Dpy(display_);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    // Format-32 properties come back as longs, whatever their size.
-    if (XGetWindowProperty(dpy, window, XInternAtom(dpy, "_NET_WM_ICON", False), 0, 1 << 20, False, XA_CARDINAL,
-                           &type, &format, &count, &after, &data) == Success &&
-        data && format == 32 && count >= 2) {
-        const unsigned long* v = reinterpret_cast<const unsigned long*>(data);
-        const unsigned long w = v[0], h = v[1];
-        if (w > 0 && h > 0 && w <= 1024 && h <= 1024 && count >= 2 + w * h) {
-            shot.width = static_cast<int>(w);
-            shot.height = static_cast<int>(h);
-            for (unsigned long i = 0; i < w * h; ++i) shot.rgb.push_back(static_cast<uint32_t>(v[2 + i]) & 0xFFFFFF);
-        }
+    const std::vector<unsigned long> v = Property32(Dpy(display_), window, "_NET_WM_ICON", XA_CARDINAL, 1 << 20);
+    if (v.size() < 2) return shot;
+    const unsigned long w = v[0], h = v[1];
+    if (w > 0 && h > 0 && w <= 1024 && h <= 1024 && v.size() >= 2 + w * h) {
+        shot.width = static_cast<int>(w);
+        shot.height = static_cast<int>(h);
+        for (unsigned long i = 0; i < w * h; ++i) shot.rgb.push_back(static_cast<uint32_t>(v[2 + i]) & 0xFFFFFF);
     }
-    if (data) XFree(data);
     return shot;
 }
 

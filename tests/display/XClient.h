@@ -22,7 +22,11 @@ public:
     bool Connected() const { return display_ != nullptr; }
 
     // The mapped top-level window of process `pid`, waiting up to `timeoutMs`; 0 when none.
+    // Under a window manager that puts windows in frames, the window in its frame.
     WindowId WindowOfProcess(int pid, int timeoutMs);
+    // True once a window manager runs on the display (it announces itself on
+    // the root window, as desktops' tools look for it).
+    bool WindowManagerRunning();
     // Gives `window` the keyboard focus, as a window manager does on a click.
     void Focus(WindowId window);
     // Gives the focus to a small window of this client's own, as when the
@@ -43,6 +47,9 @@ public:
 
     // The window's pixels as the X server has them now.
     WindowShot Grab(WindowId window);
+    // Where the window's top-left corner is on the screen (frames and all
+    // counted); false when there is no such window.
+    bool ScreenPosition(WindowId window, int& x, int& y);
     // The first picture of the window's icon (_NET_WM_ICON) as desktops read
     // it; an empty shot when the window has none.
     WindowShot Icon(WindowId window);

@@ -8,11 +8,10 @@
 // the screen where it matters and at the files the game keeps.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "display/JourneyDriver.h"
@@ -37,8 +36,6 @@ constexpr int kProfileLinkX = 405, kProfileLinkY = 530;
 constexpr int kRestX = 790, kRestY = 590;
 // An image counts as shown when nearly all its opaque pixels are on screen.
 constexpr float kShown = 0.9f;
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::string Hex(const std::vector<uint8_t>& bytes) {
     static const char* digits = "0123456789abcdef";
@@ -79,38 +76,14 @@ protected:
         ASSERT_TRUE(d->Restart(problem)) << problem;
     }
 
-    // Waits until `ready` holds for a shot, looking every 200 ms; the last shot.
-    template <class Ready>
-    WindowShot WaitShot(Ready ready, int timeoutMs = JourneyDriver::kScreenWaitMs) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        WindowShot shot;
-        do {
-            shot = d->Shot();
-            if (!shot.Empty() && ready(shot)) break;
-            Sleep(200);
-        } while (std::chrono::steady_clock::now() < until);
-        return shot;
+    WindowShot WaitShot(const std::function<bool(const WindowShot&)>& ready,
+                        int timeoutMs = JourneyDriver::kScreenWaitMs) {
+        return d->WaitShot(ready, timeoutMs);
     }
 
-    // The main menu has landed: its frame in place and its five buttons at
-    // home, in two shots a moment apart (the buttons wobble as they land).
     void SettledMenu(WindowShot& menu) {
-        const PicturePtr frame = d->Picture("IMAGE_MENU_FRAME");
-        ASSERT_TRUE(frame);
-        auto landed = [&](const WindowShot& shot) {
-            if (d->Shows(shot, "IMAGE_MENU_FRAME", 400 - frame->Width() / 2, 165) < 0.5f) return false;
-            for (const char* button : {"mode1", "options", "scores", "help", "quit"})
-                if (d->ButtonShows(shot, "window_main_menu", button) < kShown) return false;
-            return true;
-        };
-        bool before = false;
-        menu = WaitShot([&](const WindowShot& shot) {
-            const bool now = landed(shot);
-            const bool both = before && now;
-            before = now;
-            return both;
-        });
-        ASSERT_TRUE(landed(menu)) << "the main menu did not land (" << JourneyDriver::Keep(menu, "menu") << ")";
+        ASSERT_TRUE(d->WaitMenuLanded(menu)) << "the main menu did not land (" << JourneyDriver::Keep(menu, "menu")
+                                             << ")";
     }
 
     // The first start: the name box, "Ann", Enter, the menu.
