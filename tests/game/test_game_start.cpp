@@ -50,7 +50,14 @@ protected:
     fs::path songs;
     std::shared_ptr<TGame> game;
 
+    LevelHooks savedHooks;
+
     void SetUp() override {
+        // The game alone: a suite run before in the same program may have
+        // left the screens' hooks installed, which would tell the player in a
+        // box of their own instead.
+        savedHooks = InstalledLevelHooks();
+        SetLevelHooks({});
         WidgetManager = std::make_shared<TWidgetmanager>();
         UseDrivenClock(1000);
         UseSilentMixer();
@@ -71,6 +78,7 @@ protected:
         game->StopGame(0);
         WidgetManager->RemoveWidget(game);
         game.reset();
+        SetLevelHooks(savedHooks);
         LevelInfoList.clear();
         CurrentSkin.clear();
         TGryph::SongsFolder = "media/songs/";
@@ -172,7 +180,6 @@ TEST_F(GameStartTest, TheScreensAreToldWhyALevelCannotStart) {
     EXPECT_EQ(told[0], game->StartProblem);
     EXPECT_EQ(shownMenu, 1);
     EXPECT_EQ(game->Visible, 0);
-    SetLevelHooks({});
 }
 
 TEST_F(GameStartTest, LevelMissingFromTheTableIsNotStarted) {
