@@ -138,11 +138,11 @@ int TGame::Load(int replay) {
     // Asked again at the start, as the list asked it: the folder may have
     // changed since the list was read.
     const SongTracks tracks = SongLibrary::ChooseTracks(source.Folder);
-    if (tracks.BandFile.empty()) {
+    if (tracks.BandFiles.empty()) {
         Gryph->LoadProblem = source.Folder + " has " + tracks.Problem;
         return -1;
     }
-    source.BandFile = tracks.BandFile;
+    source.BandFiles = tracks.BandFiles;
     source.LeadFile = tracks.LeadFile;
     return Gryph->LoadFrom(source, replay);
 }

@@ -114,6 +114,8 @@ public:
     virtual void Stop() = 0;
     virtual void SetPaused(int flag) = 0;
     virtual void SetVolume(float v) = 0;
+    // The volume last set, within [0, 1] (what a miss's mute can be read by).
+    virtual float Volume() = 0;
     virtual void SetPan(float p) = 0;
     virtual void SetRate(float r) = 0;
     // 1 while neither stopped, finished nor paused.
