@@ -415,6 +415,13 @@ void DrawLoadingFrame(float percent) {
         DrawImage(IMAGE_LOADING_FULL, float(x), float(y));
     }
     PopDrawState();
+    if (!ResManager->LoadingLine.empty() && FONT_MAIN) {
+        SetFont(FONT_MAIN);
+        SetColor(255, 255, 255);
+        // Above the bar: the backdrop writes "Loading..." below it.
+        const int above = y - TextHeight(ResManager->LoadingLine) - 16;
+        DrawText(ResManager->LoadingLine, float(400 - TextWidth(ResManager->LoadingLine) / 2), float(above));
+    }
     PopDrawState();
 }
 

@@ -122,6 +122,14 @@ SongEntry SongLibrary::ReadSong(const std::string& folder) {
             if (!ini.Name().empty()) song.Title = ini.Name();
             song.Artist = ini.Artist();
             song.DelayMs = ini.DelayMs();
+            song.Album = ini.Value("album");
+            song.Genre = ini.Value("genre");
+            song.Year = ini.Value("year");
+            song.Charter = ini.Charter();
+            song.SongLengthMs = ini.SongLengthMs();
+            song.PreviewStartMs = ini.PreviewStartMs();
+            song.GuitarDifficulty = ini.GuitarDifficulty();
+            song.LoadingPhrase = ini.Value("loading_phrase");
         } else {
             iniProblem = "song.ini cannot be read (" + WithoutFolder(ini.Error(), iniPath, "song.ini") + ")";
         }

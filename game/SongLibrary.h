@@ -10,6 +10,12 @@ struct SongEntry {
     std::string Artist;      // song.ini's artist, else empty (UTF-8)
     std::string Folder;      // path of the song's folder, as the file system spells it
     int DelayMs = 0;         // song.ini's delay, for the chart reader
+    // More of song.ini, for the list to show and sort by; empty or -1 when
+    // the file gives none or a value that makes no sense.
+    std::string Album, Genre, Year, Charter;
+    int SongLengthMs = -1, PreviewStartMs = -1;
+    int GuitarDifficulty = -1;  // 0…6, as the chart's author rated it
+    std::string LoadingPhrase;  // shown on the loading screen while the song loads
     bool Playable = false;
     std::string Problem;     // why it is not playable, in plain words
     // Without a lead track the band track plays alone and nothing mutes.

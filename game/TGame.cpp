@@ -89,6 +89,11 @@ int TGame::CannotStart(const std::string& problem) {
 int TGame::StartLevel(int replay) {
     StartProblem.clear();
     if (!LevelInfo) return CannotStart("it is not in the level table");
+    // Said while the level loads, and only then.
+    ResManager->LoadingLine = LevelInfo->OwnLoadingPhrase;
+    const struct ClearLine {
+        ~ClearLine() { ResManager->LoadingLine.clear(); }
+    } clearLine;
     const std::string skin = LevelInfo->Skin;
     if (skin.empty()) {
         Notify("Skin is not set for the this level: " + std::to_string(LevelInfo->id), false);

@@ -159,12 +159,24 @@ TEST_F(SongFolderTest, ADamagedChartIsExplainedInTheChartReadersWords) {
     EXPECT_EQ(songs[0].Problem, "the chart is damaged (notes.mid" + reader.Error.substr(path.size()) + ")");
 }
 
-TEST_F(SongFolderTest, TheSongIniGivesArtistAndDelay) {
-    song_test::WriteSongFolder(root_ / "song", WithIni("[song]\nname = N\nartist = A\ndelay = -75\n"));
+TEST_F(SongFolderTest, TheSongIniGivesWhatTheListShows) {
+    song_test::WriteSongFolder(root_ / "song",
+                               WithIni("[song]\nname = N\nartist = A\ndelay = -75\nalbum = Al\ngenre = G\nyear = 1999\n"
+                                       "frets = F\nsong_length = 27000\npreview_start_time = 5000\n"
+                                       "diff_guitar = 3\nloading_phrase = Tune up!\n"));
     const SongEntry s = SongLibrary::ReadSong((root_ / "song").string());
     EXPECT_EQ(s.Title, "N");
     EXPECT_EQ(s.Artist, "A");
     EXPECT_EQ(s.DelayMs, -75);
+    EXPECT_EQ(s.Album, "Al");
+    EXPECT_EQ(s.Genre, "G");
+    EXPECT_EQ(s.Year, "1999");
+    EXPECT_EQ(s.Charter, "F");
+    EXPECT_EQ(s.SongLengthMs, 27000);
+    EXPECT_EQ(s.PreviewStartMs, 5000);
+    EXPECT_EQ(s.GuitarDifficulty, 3);
+    EXPECT_EQ(s.LoadingPhrase, "Tune up!");
+    EXPECT_TRUE(s.Playable) << s.Problem;
 }
 
 // --- stems -----------------------------------------------------------------------

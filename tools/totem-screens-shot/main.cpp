@@ -17,6 +17,8 @@
 //   freeplay.png          the free play listing SONGSDIR (without it, an
 //                         empty songs folder: what a new player sees)
 //   gameover.png          the end of the journey over the map
+//   loading-phrase.png    the loading screen of a player's song whose
+//                         song.ini gives a loading_phrase
 //
 // The profile lives in OUTDIR, never in the game's folder. Missing resources
 // are listed on standard output and make the exit status 1; the pictures are
@@ -209,6 +211,15 @@ int main(int argc, char** argv) {
     OpenGameOver();
     Frames(2);
     ok = Grab(outDir / "gameover.png") && ok;
+
+    // Drawn as a level start draws it, caught before it is shown.
+    ResManager->LoadingLine = "Tune up first: the crowd is restless tonight!";
+    DrawLoadingFrame(60);
+    const PicturePtr loading = GrabFrame();
+    ResManager->LoadingLine.clear();
+    const bool saved = loading && SavePicturePNG(*loading, (outDir / "loading-phrase.png").string());
+    std::printf("%s\n", saved ? (outDir / "loading-phrase.png").string().c_str() : "loading-phrase.png: not written");
+    ok = saved && ok;
 
     for (const std::string& failure : failures) std::printf("%s\n", failure.c_str());
     return ok && failures.empty() ? 0 : 1;
