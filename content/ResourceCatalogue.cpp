@@ -403,6 +403,21 @@ int LoadingBarReveal(int fullWidth, float percent) {
     return static_cast<int>(static_cast<float>(fullWidth) * percent / 100.0f);
 }
 
+namespace {
+// A line too wide for the screen is cut at a character and ends in "...",
+// so a long phrase from a song.ini never runs off the edges.
+std::string FitLine(std::string line, int width) {
+    if (TextWidth(line) <= width) return line;
+    // Past a few hundred bytes nothing more fits; cut first, measure after.
+    if (line.size() > 300) line.resize(300);
+    do {
+        while (!line.empty() && (static_cast<uint8_t>(line.back()) & 0xC0) == 0x80) line.pop_back();
+        if (!line.empty()) line.pop_back();
+    } while (!line.empty() && TextWidth(line + "...") > width);
+    return line + "...";
+}
+}  // namespace
+
 void DrawLoadingFrame(float percent) {
     Cls();
     PushDrawState();
@@ -419,6 +434,14 @@ void DrawLoadingFrame(float percent) {
         DrawImage(IMAGE_LOADING_FULL, float(x), float(y));
     }
     PopDrawState();
+    if (!ResManager->LoadingLine.empty() && FONT_MAIN) {
+        SetFont(FONT_MAIN);
+        SetColor(255, 255, 255);
+        // Above the bar: the backdrop writes "Loading..." below it.
+        const std::string line = FitLine(ResManager->LoadingLine, 760);
+        const int above = y - TextHeight(line) - 16;
+        DrawText(line, float(400 - TextWidth(line) / 2), float(above));
+    }
     PopDrawState();
 }
 

@@ -85,6 +85,9 @@ public:
     float LoadingPos = 0;
     int LoadingMax = 0;
     std::function<void(float)> DrawLoading;
+    // A line shown under the bar while a level loads (a player's song's own
+    // loading phrase); empty shows none.
+    std::string LoadingLine;
     // Draws the loading screen at `percent` when one is connected (tests and
     // tools run without it).
     void ShowLoading(float percent) const {

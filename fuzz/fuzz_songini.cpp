@@ -1,6 +1,7 @@
 // libFuzzer entry point for a player's "song.ini": any bytes must read or be
 // refused with a reason naming the file, never crash or read outside the
-// input; what is read is UTF-8 with a delay within its limits, and reading
+// input; what is read is UTF-8 with a delay, lengths and rating within their
+// limits, and reading
 // the same bytes again gives the same values.
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!ini.Error().empty()) std::abort();
     if (ini.DelayMs() < -SongIni::MAX_DELAY_MS || ini.DelayMs() > SongIni::MAX_DELAY_MS) std::abort();
+    if (ini.SongLengthMs() < -1 || ini.PreviewStartMs() < -1) std::abort();
+    if (ini.GuitarDifficulty() < -1 || ini.GuitarDifficulty() > 6) std::abort();
+    if (!IsValidUtf8(ini.Charter())) std::abort();
     for (const auto& [key, value] : ini.Values()) {
         if (key.empty() || !IsValidUtf8(key) || !IsValidUtf8(value)) std::abort();
         if (ini.Value(key, "\x01missing") != value) std::abort();

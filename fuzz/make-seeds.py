@@ -231,6 +231,8 @@ def main():
     put("songini", "odd.ini", b"\xef\xbb\xbf; made by hand\r\n[Song]\r\n  NAME\t=  Caf\xe9 \r\nArtist=\r\n"
         b"delay = 12.5\r\n[other]\r\nname = no\r\n=7\r\n[broken\r\n")
     put("songini", "junk.ini", bytes(range(256)))
+    put("songini", "fields.ini", b"[song]\nname = Tune\nfrets = hand\npreview_start_time = 41000\n"
+        b"diff_guitar = 7\nsong_length = -3\nyear = , 1999\nloading_phrase = Tune up first!\n")
 
     damaged("userdat", "User.dat", read(user_dat), 40)
     damaged("pak", "small.pak", read(pak), 50)

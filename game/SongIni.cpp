@@ -99,6 +99,20 @@ std::string SongIni::Value(const std::string& key, const std::string& fallback) 
     return it == values_.end() ? fallback : it->second;
 }
 
+std::string SongIni::Charter() const {
+    const std::string charter = Value("charter");
+    return charter.empty() ? Value("frets") : charter;
+}
+
+int SongIni::WholeNumber(const std::string& key, int low, int high) const {
+    const std::string value = Value(key);
+    const std::string_view text = Trim(value);
+    int64_t number = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return -1;
+    return number < low || number > high ? -1 : int(number);
+}
+
 int SongIni::DelayMs() const {
     const std::string value = Value("delay");
     std::string_view text = Trim(value);

@@ -9,7 +9,9 @@
 
 // The "song.ini" beside a player's own song: a "[song]" section of
 // "key = value" lines naming the song and its artist and saying how late the
-// chart runs against the music. Written by many hands and many editors, so it
+// chart runs against the music, and what the list may show of it (album,
+// genre, year, charter, length, preview, the guitar's rating, a line for the
+// loading screen). Written by many hands and many editors, so it
 // is read leniently: keys in any case, spaces around "=", a UTF-8 byte order
 // mark, ";" and "#" comments, Windows line ends, Latin-1 text, keys the game
 // does not know. Only a file that is not text or has no [song] section at
@@ -35,6 +37,14 @@ public:
     std::string Artist() const { return Value("artist"); }
     // Milliseconds, within ±MAX_DELAY_MS; 0 when missing or not a number.
     int DelayMs() const;
+    // The chart's author: charter, else frets (older editors' key); empty when neither.
+    std::string Charter() const;
+    // Milliseconds from the music's start; -1 when missing, negative or not a number.
+    int SongLengthMs() const { return WholeNumber("song_length", 0, INT32_MAX); }
+    int PreviewStartMs() const { return WholeNumber("preview_start_time", 0, INT32_MAX); }
+    // 0…6, the chart author's rating of the guitar part; -1 when missing or
+    // out of range (editors write -1 for "not rated").
+    int GuitarDifficulty() const { return WholeNumber("diff_guitar", 0, 6); }
 
     bool Has(const std::string& key) const;
     // The value of any key of the [song] section, in UTF-8, without the
@@ -44,6 +54,9 @@ public:
     const std::map<std::string, std::string>& Values() const { return values_; }
 
 private:
+    // The key's value as a whole number within [low, high]; -1 otherwise, so
+    // one sloppy value costs that key alone.
+    int WholeNumber(const std::string& key, int low, int high) const;
     bool Refuse(const std::string& name, const std::string& problem);
     void ReadLine(std::string_view line, bool& inSong, bool& sawSong);
 

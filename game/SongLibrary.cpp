@@ -42,29 +42,55 @@ std::string WithoutFolder(std::string reason, const std::string& path, const std
     return reason;
 }
 
+constexpr const char* NOT_THERE = "not in the folder";
+
 // Why the track at `path` cannot play, in a few plain words; empty when it can.
 std::string TrackProblem(const std::string& path) {
-    if (PathKind(path) != 1) return "not in the folder";
+    if (PathKind(path) != 1) return NOT_THERE;
     std::error_code error;
     if (fs::file_size(fs::path(path), error) == 0 && !error) return "the file is empty";
-    if (!SoundReadable(path)) return "not a sound the game can read (Ogg Vorbis or WAV)";
+    if (!SoundReadable(path)) return "not a sound the game can read (Ogg Vorbis, Opus or WAV)";
     return "";
+}
+
+// A stem's file in the folder and why it cannot play (empty when it can): its
+// .ogg or its .opus, whichever plays, the .ogg first; else the one that is
+// there, so the reason speaks of the player's file.
+std::pair<std::string, std::string> StemTrack(const std::string& folder, const std::string& stem) {
+    std::pair<std::string, std::string> found{stem + ".ogg", NOT_THERE};
+    for (const char* ending : {".ogg", ".opus"}) {
+        const std::string file = stem + ending;
+        const std::string problem = TrackProblem(Join(folder, file.c_str()));
+        if (problem.empty()) return {file, ""};
+        if (found.second == NOT_THERE && problem != NOT_THERE) found = {file, problem};
+    }
+    return found;
 }
 
 }  // namespace
 
 SongTracks SongLibrary::ChooseTracks(const std::string& folder) {
     SongTracks tracks;
-    const std::string bandProblem = TrackProblem(Join(folder, "song.ogg"));
-    const std::string leadProblem = TrackProblem(Join(folder, "guitar.ogg"));
-    if (bandProblem.empty()) {
-        tracks.BandFile = "song.ogg";
-        if (leadProblem.empty()) tracks.LeadFile = "guitar.ogg";
-    } else if (leadProblem.empty()) {
+    // The reasons name song and guitar always, other stems only when there.
+    std::string reasons;
+    const auto readable = [&](const std::string& stem, bool alwaysNamed) {
+        const auto [file, problem] = StemTrack(folder, stem);
+        if (!problem.empty() && (alwaysNamed || problem != NOT_THERE))
+            reasons += (reasons.empty() ? "" : "; ") + file + ": " + problem;
+        return problem.empty() ? file : std::string();
+    };
+    for (const std::string stem : SONG_STEMS) {
+        const std::string file = readable(stem, stem == "song");
+        if (!file.empty()) tracks.BandFiles.push_back(file);
+    }
+    const std::string lead = readable(LEAD_STEM, true);
+    if (!tracks.BandFiles.empty()) {
+        tracks.LeadFile = lead;
+    } else if (!lead.empty()) {
         // Older folders keep the whole mix in the lead's file alone.
-        tracks.BandFile = "guitar.ogg";
+        tracks.BandFiles.push_back(lead);
     } else {
-        tracks.Problem = "no music it can play (song.ogg: " + bandProblem + "; guitar.ogg: " + leadProblem + ")";
+        tracks.Problem = "no music it can play (" + reasons + ")";
     }
     return tracks;
 }
@@ -96,13 +122,21 @@ SongEntry SongLibrary::ReadSong(const std::string& folder) {
             if (!ini.Name().empty()) song.Title = ini.Name();
             song.Artist = ini.Artist();
             song.DelayMs = ini.DelayMs();
+            song.Album = ini.Value("album");
+            song.Genre = ini.Value("genre");
+            song.Year = ini.Value("year");
+            song.Charter = ini.Charter();
+            song.SongLengthMs = ini.SongLengthMs();
+            song.PreviewStartMs = ini.PreviewStartMs();
+            song.GuitarDifficulty = ini.GuitarDifficulty();
+            song.LoadingPhrase = ini.Value("loading_phrase");
         } else {
             iniProblem = "song.ini cannot be read (" + WithoutFolder(ini.Error(), iniPath, "song.ini") + ")";
         }
     }
     const std::string notesPath = Join(folder, "notes.mid");
     const SongTracks tracks = ChooseTracks(folder);
-    song.BandFile = tracks.BandFile;
+    song.BandFiles = tracks.BandFiles;
     song.LeadFile = tracks.LeadFile;
     song.HasGuitar = !tracks.LeadFile.empty();
 

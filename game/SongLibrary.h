@@ -10,24 +10,38 @@ struct SongEntry {
     std::string Artist;      // song.ini's artist, else empty (UTF-8)
     std::string Folder;      // path of the song's folder, as the file system spells it
     int DelayMs = 0;         // song.ini's delay, for the chart reader
+    // More of song.ini, for the list to show and sort by; empty or -1 when
+    // the file gives none or a value that makes no sense.
+    std::string Album, Genre, Year, Charter;
+    int SongLengthMs = -1, PreviewStartMs = -1;
+    int GuitarDifficulty = -1;  // 0…6, as the chart's author rated it
+    std::string LoadingPhrase;  // shown on the loading screen while the song loads
     bool Playable = false;
     std::string Problem;     // why it is not playable, in plain words
     // Without a lead track the band track plays alone and nothing mutes.
     bool HasGuitar = false;
     // The files that play, by name inside the folder (see SongTracks).
-    std::string BandFile, LeadFile;
+    std::vector<std::string> BandFiles;
+    std::string LeadFile;
     // Difficulties whose chart has notes for the guitar, easiest first.
     std::vector<SongDifficulty> Difficulties;
 };
 
-// The tracks a song folder plays: the band, and the lead a miss mutes. A
-// folder whose song.ogg or guitar.ogg cannot be read (missing, empty, not a
-// sound) plays the one that can as the band, with nothing to mute.
+// The tracks a song folder plays: the band, and the lead a miss mutes. The
+// band is every readable stem of the folder but the guitar (SONG_STEMS, each
+// as .ogg or .opus), mixed; the lead is guitar. A folder whose guitar is its
+// only readable stem plays it as the band, with nothing to mute.
 struct SongTracks {
-    std::string BandFile;  // "song.ogg" or "guitar.ogg"; empty when neither reads
-    std::string LeadFile;  // "guitar.ogg", or empty when the band plays alone
+    std::vector<std::string> BandFiles;  // in SONG_STEMS' order; empty when no stem reads
+    std::string LeadFile;  // "guitar.ogg" or "guitar.opus", or empty when the band plays alone
     std::string Problem;   // why nothing can play, naming the files; empty when something can
 };
+
+// The band's stems a song folder may hold, by file name without its ending.
+inline constexpr const char* SONG_STEMS[] = {"song",    "rhythm",  "bass",   "keys",     "drums",
+                                             "drums_1", "drums_2", "drums_3", "drums_4", "vocals",
+                                             "vocals_1", "vocals_2", "crowd"};
+inline constexpr const char* LEAD_STEM = "guitar";
 
 // The players' own songs: every sub-folder of their songs folder in the
 // common layout of open-source guitar games (notes.mid, song.ogg, guitar.ogg,

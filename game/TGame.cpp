@@ -89,6 +89,11 @@ int TGame::CannotStart(const std::string& problem) {
 int TGame::StartLevel(int replay) {
     StartProblem.clear();
     if (!LevelInfo) return CannotStart("it is not in the level table");
+    // Said while the level loads, and only then.
+    ResManager->LoadingLine = LevelInfo->OwnLoadingPhrase;
+    const struct ClearLine {
+        ~ClearLine() { ResManager->LoadingLine.clear(); }
+    } clearLine;
     const std::string skin = LevelInfo->Skin;
     if (skin.empty()) {
         Notify("Skin is not set for the this level: " + std::to_string(LevelInfo->id), false);
@@ -139,11 +144,11 @@ int TGame::Load(int replay) {
     // Asked again at the start, as the list asked it: the folder may have
     // changed since the list was read.
     const SongTracks tracks = SongLibrary::ChooseTracks(source.Folder);
-    if (tracks.BandFile.empty()) {
+    if (tracks.BandFiles.empty()) {
         Gryph->LoadProblem = LevelInfo->OwnFolder + " has " + tracks.Problem;
         return -1;
     }
-    source.BandFile = tracks.BandFile;
+    source.BandFiles = tracks.BandFiles;
     source.LeadFile = tracks.LeadFile;
     return Gryph->LoadFrom(source, replay);
 }

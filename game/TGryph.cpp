@@ -156,17 +156,24 @@ int TGryph::LoadFrom(const SongSource& source, int replay) {
     // Headphones plugged back in since a device was lost play this level.
     RetryAudioDevice();
     const bool hasLead = !source.LeadFile.empty();
-    if (replay == 0 || (hasLead && !GuitarSound) || !SongSound) {
-        // Both tracks or none: a level never runs without its music. A
-        // player's song without a lead track plays its band track alone.
+    if (source.BandFiles.empty()) return fail(folder + " has no band track");
+    if (replay == 0 || (hasLead && !GuitarSound) || !SongSound || MoreBandSounds.size() + 1 != source.BandFiles.size()) {
+        // Every track or none: a level never runs without its music. A
+        // player's song without a lead track plays its band alone.
         SoundPtr guitar;
         if (hasLead) guitar = LoadSound(folder + source.LeadFile, 0);
         if (hasLead && !guitar) return fail(folder + source.LeadFile + " cannot be read as sound");
-        ResManager->ShowLoading(67);
-        SoundPtr band = LoadSound(folder + source.BandFile, 0);
-        if (!band) return fail(folder + source.BandFile + " cannot be read as sound");
+        // Long tracks load as streams (a header read each), so a song in
+        // many stems holds no more than their stream buffers.
+        std::vector<SoundPtr> band;
+        for (const std::string& file : source.BandFiles) {
+            ResManager->ShowLoading(67 + 33.0f * float(band.size()) / float(source.BandFiles.size()));
+            band.push_back(LoadSound(folder + file, 0));
+            if (!band.back()) return fail(folder + file + " cannot be read as sound");
+        }
         GuitarSound = guitar;
-        SongSound = band;
+        SongSound = band.front();
+        MoreBandSounds.assign(band.begin() + 1, band.end());
     }
     MIDI = midi;
     CurrentLevelStat = std::make_shared<TLevelStat>();
@@ -174,9 +181,12 @@ int TGryph::LoadFrom(const SongSource& source, int replay) {
 
     GuitarChannel = CueSound(GuitarSound);
     SongChannel = CueSound(SongSound);
-    if (GuitarChannel) GuitarChannel->SetVolume(SoundVolume);
-    if (SongChannel) SongChannel->SetVolume(SoundVolume);
-    StartCued({GuitarChannel, SongChannel});
+    MoreBandChannels.clear();
+    for (const SoundPtr& sound : MoreBandSounds) MoreBandChannels.push_back(CueSound(sound));
+    const std::vector<ChannelPtr> tracks = TrackChannels();
+    for (const ChannelPtr& channel : tracks)
+        if (channel) channel->SetVolume(SoundVolume);
+    StartCued(tracks);
 
     RazogrevList.clear();
     ResetFrameClock();
@@ -501,7 +511,10 @@ void TGryph::KeepTracksInStep(float frameMs) {
     const double behindAt = -(static_cast<double>(frameMs) + kFrameMs);
     const double aheadAt = kFrameMs + AudioLeadMs();
     bool outOfStep = false;
-    for (const auto& [channel, sound] : {std::pair{GuitarChannel, GuitarSound}, std::pair{SongChannel, SongSound}}) {
+    std::vector<std::pair<ChannelPtr, SoundPtr>> tracks = {{GuitarChannel, GuitarSound}, {SongChannel, SongSound}};
+    for (size_t i = 0; i < MoreBandChannels.size() && i < MoreBandSounds.size(); ++i)
+        tracks.emplace_back(MoreBandChannels[i], MoreBandSounds[i]);
+    for (const auto& [channel, sound] : tracks) {
         if (!channel || !sound || sound->Rate() <= 0) continue;
         const double rate = sound->Rate();
         // A track that ended on its last sample while the chart goes on is
@@ -510,7 +523,13 @@ void TGryph::KeepTracksInStep(float frameMs) {
         const double drift = static_cast<double>(channel->Position()) * 1000.0 / rate - due;
         outOfStep = outOfStep || drift < behindAt || drift > aheadAt;
     }
-    if (outOfStep) SeekChannels({GuitarChannel, SongChannel}, SongTime);
+    if (outOfStep) SeekChannels(TrackChannels(), SongTime);
+}
+
+std::vector<ChannelPtr> TGryph::TrackChannels() const {
+    std::vector<ChannelPtr> channels = {GuitarChannel, SongChannel};
+    channels.insert(channels.end(), MoreBandChannels.begin(), MoreBandChannels.end());
+    return channels;
 }
 
 void TGryph::Update(float dt) {
@@ -526,9 +545,9 @@ void TGryph::Update(float dt) {
     UpdateRazogrev(dt);
     UpdateLights(dt);
     TImpulseEffectController::Update(dt);
-    const bool guitarOn = GuitarChannel && GuitarChannel->Playing() != 0;
-    const bool songOn = SongChannel && SongChannel->Playing() != 0;
-    if (!guitarOn && !songOn && Game) Game->LevelComplete();
+    const std::vector<ChannelPtr> tracks = TrackChannels();
+    const bool playing = std::any_of(tracks.begin(), tracks.end(), [](const ChannelPtr& c) { return c && c->Playing() != 0; });
+    if (!playing && Game) Game->LevelComplete();
 }
 
 // ---------------------------------------------------------------- drawing
@@ -644,8 +663,8 @@ void TGryph::Draw() {
 // ---------------------------------------------------------------- pause, stop
 
 void TGryph::Pause() {
-    if (GuitarChannel) GuitarChannel->SetPaused(1);
-    if (SongChannel) SongChannel->SetPaused(1);
+    for (const ChannelPtr& channel : TrackChannels())
+        if (channel) channel->SetPaused(1);
     SetMouseRelative(0);
     SetMouseVisible(1);
     SetEnable(0);
@@ -663,13 +682,13 @@ void TGryph::Resume() {
     SetPausedFlag(Emitters, 0);
     SetPausedFlag(EmittersBack, 0);
     SetEnable(1);
-    if (GuitarChannel) GuitarChannel->SetPaused(0);
-    if (SongChannel) SongChannel->SetPaused(0);
+    for (const ChannelPtr& channel : TrackChannels())
+        if (channel) channel->SetPaused(0);
 }
 
 void TGryph::StopTracks() {
-    if (GuitarChannel) GuitarChannel->Stop();
-    if (SongChannel) SongChannel->Stop();
+    for (const ChannelPtr& channel : TrackChannels())
+        if (channel) channel->Stop();
 }
 
 void TGryph::StopGame() {

@@ -47,6 +47,14 @@ class TGryph : public ItemOwner {
     int32_t PickedStars = 0, PickedFrets = 0, NotPickedStars = 0, NotPickedFrets = 0;
     ChannelPtr SongChannel, GuitarChannel;
     SoundPtr SongSound, GuitarSound;
+    // A player's song in stems: the band's tracks after the first (which is
+    // SongChannel, whose position the song's time is read from), cued and
+    // started with it on the same output sample.
+    std::vector<ChannelPtr> MoreBandChannels;
+    std::vector<SoundPtr> MoreBandSounds;
+    // The lead, the band's first track and the rest of the band, null ones
+    // included: what pauses, resumes, stops and seeks together.
+    std::vector<ChannelPtr> TrackChannels() const;
     int32_t MouseUpped = 0, MouseUppTime = 0, MouseDowned = 0;  // click tracking
     float GryphLightAlpha = 0;
     float GryphLightDist = 0;

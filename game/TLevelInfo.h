@@ -29,6 +29,7 @@ class TLevelInfo : public TObject {
     std::string OwnFolder;
     int32_t OwnShift = 0;
     int32_t OwnDelayMs = 0;
+    std::string OwnLoadingPhrase;  // song.ini's line for the loading screen
     bool IsOwnSong() const { return !OwnFolder.empty(); }
 };
 

@@ -34,6 +34,8 @@ SoundPtr LoadSound(StreamPtr stream, int flags) {
     if (stream->Read(magic, 4) != 4) return nullptr;
     stream->Seek(0);
     if (std::string(magic, 4) == "RIFF") return media_detail::DecodeWav(stream->ReadAll(), flags);
+    if (std::string(magic, 4) == "OggS" && media_detail::IsOpus(*stream))
+        return media_detail::OpenOpus(std::move(stream), flags, true);
     if (std::string(magic, 4) == "OggS") return media_detail::LoadOgg(std::move(stream), flags);
     return nullptr;
 }
@@ -45,6 +47,8 @@ bool SoundReadable(const std::string& path) {
     if (stream->Read(magic, 4) != 4) return false;
     stream->Seek(0);
     if (std::string(magic, 4) == "RIFF") return media_detail::DecodeWav(stream->ReadAll(), 0) != nullptr;
+    if (std::string(magic, 4) == "OggS" && media_detail::IsOpus(*stream))
+        return media_detail::OpenOpus(std::move(stream), 0, false) != nullptr;
     if (std::string(magic, 4) == "OggS") return media_detail::OpenOgg(std::move(stream), 0, false) != nullptr;
     return false;
 }

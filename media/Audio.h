@@ -57,7 +57,8 @@ constexpr double STREAM_ABOVE_SECONDS = 10.0;
 // Playback rates are kept within [0, MAX_RATE].
 constexpr float MAX_RATE = 16.0f;
 
-// WAV or OGG Vorbis; null on failure. Long OGG files are streamed from disk
+// WAV, Ogg Vorbis or Ogg Opus (played at its 48 kHz, resampled by the mixer
+// like any rate); null on failure. Long Ogg files are streamed from disk
 // while they play instead of being decoded whole.
 SoundPtr LoadSound(const std::string& path, int flags = 0);
 SoundPtr LoadSound(StreamPtr stream, int flags = 0);
@@ -113,6 +114,8 @@ public:
     virtual void Stop() = 0;
     virtual void SetPaused(int flag) = 0;
     virtual void SetVolume(float v) = 0;
+    // The volume last set, within [0, 1] (what a miss's mute can be read by).
+    virtual float Volume() = 0;
     virtual void SetPan(float p) = 0;
     virtual void SetRate(float r) = 0;
     // 1 while neither stopped, finished nor paused.

@@ -181,6 +181,7 @@ LevelInfoPtr TFreePlay::LevelForSelection() const {
     level->OwnFolder = song->Folder;
     level->OwnShift = OctaveShiftFor(difficulty);
     level->OwnDelayMs = song->DelayMs;
+    level->OwnLoadingPhrase = song->LoadingPhrase;
     return level;
 }
 

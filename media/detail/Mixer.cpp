@@ -41,6 +41,11 @@ void MixerChannel::SetPaused(int flag) {
     if (!stopped) paused = flag != 0;
 }
 
+float MixerChannel::Volume() {
+    std::lock_guard<std::mutex> hold(Mixer::Get().Lock());
+    return volume;
+}
+
 void MixerChannel::SetVolume(float v) {
     std::lock_guard<std::mutex> hold(Mixer::Get().Lock());
     if (stopped) return;

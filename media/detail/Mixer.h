@@ -21,6 +21,7 @@ public:
     void Stop() override;
     void SetPaused(int flag) override;
     void SetVolume(float v) override;
+    float Volume() override;
     void SetPan(float p) override;
     void SetRate(float r) override;
     int Playing() override;

@@ -41,6 +41,24 @@ long OggSource::TellCb(void* self) {
     return static_cast<long>(static_cast<OggSource*>(self)->offset_);
 }
 
+OggOpusFile* OggSource::OpenOpus() {
+    offset_ = 0;
+    static const OpusFileCallbacks callbacks{&OggSource::OpusReadCb, &OggSource::OpusSeekCb, &OggSource::OpusTellCb,
+                                             nullptr};
+    return op_open_callbacks(this, &callbacks, nullptr, 0, nullptr);
+}
+
+// opusfile asks in bytes and wants a negative result on a fault; a short read
+// is its end of file, as with vorbisfile.
+int OggSource::OpusReadCb(void* self, unsigned char* ptr, int bytes) {
+    if (bytes <= 0) return 0;
+    return static_cast<int>(ReadCb(ptr, 1, static_cast<size_t>(bytes), self));
+}
+
+int OggSource::OpusSeekCb(void* self, opus_int64 offset, int whence) { return SeekCb(self, offset, whence); }
+
+opus_int64 OggSource::OpusTellCb(void* self) { return static_cast<OggSource*>(self)->offset_; }
+
 namespace {
 
 // The page checksum: CRC-32 with polynomial 0x04C11DB7, no reflection, zero start.

@@ -1,5 +1,6 @@
 #pragma once
 // Shared between the media layer's own modules only; never included outside media/.
+#include <opusfile.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cstdint>
@@ -8,7 +9,8 @@
 
 namespace media_detail {
 
-// Gives vorbisfile a reader over a TStream with a read position of its own.
+// Gives vorbisfile or opusfile a reader over a TStream with a read position of
+// its own (one decoder per reader).
 // Several readers may share one stream (one per playing channel of a streamed
 // sound, all over the same file or data-pack window): each seeks to its own
 // offset before reading, so they never disturb one another. Readers of one
@@ -22,11 +24,17 @@ public:
     // Opens `file` over this reader; vorbisfile's result code (0 = success).
     // On success the caller must ov_clear the file before this reader dies.
     int Open(OggVorbis_File& file);
+    // Opens an Ogg Opus decoder over this reader; null when the stream is not
+    // Opus. The caller must op_free it before this reader dies.
+    OggOpusFile* OpenOpus();
 
 private:
     static size_t ReadCb(void* ptr, size_t size, size_t count, void* self);
     static int SeekCb(void* self, ogg_int64_t offset, int whence);
     static long TellCb(void* self);
+    static int OpusReadCb(void* self, unsigned char* ptr, int bytes);
+    static int OpusSeekCb(void* self, opus_int64 offset, int whence);
+    static opus_int64 OpusTellCb(void* self);
 
     StreamPtr stream_;
     int64_t offset_ = 0;

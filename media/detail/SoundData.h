@@ -27,15 +27,20 @@ private:
     int rate_;
 };
 
-// A long Ogg Vorbis sound (a song track) kept as its encoded source: each
-// channel that plays it opens its own decoder over the shared stream, so
-// loading costs a header read and holds no decoded samples.
+// The codecs an Ogg sound may carry.
+enum class OggCodec { Vorbis, Opus };
+
+// A long Ogg sound (a song track) kept as its encoded source: each channel
+// that plays it opens its own decoder over the shared stream, so loading costs
+// a header read and holds no decoded samples.
 class StreamedSound : public TSound {
 public:
-    StreamedSound(StreamPtr source, int64_t frames, int channels, int rate, int flags)
-        : source_(std::move(source)), frames_(frames), channels_(channels), rate_(rate) {
+    StreamedSound(StreamPtr source, int64_t frames, int channels, int rate, int flags,
+                  OggCodec codec = OggCodec::Vorbis)
+        : source_(std::move(source)), frames_(frames), channels_(channels), rate_(rate), codec_(codec) {
         this->flags = flags;
     }
+    OggCodec Codec() const { return codec_; }
     int64_t Frames() const override { return frames_; }
     int Rate() const override { return rate_; }
     int Channels() const override { return channels_; }
@@ -47,6 +52,7 @@ private:
     int64_t frames_;
     int channels_;
     int rate_;
+    OggCodec codec_;
 };
 
 // Readers of the two sound formats; both return null for anything they cannot
@@ -57,5 +63,10 @@ SoundPtr LoadOgg(StreamPtr stream, int flags);
 // channels at a usable rate, some sound in it); a sound that passes is
 // returned streamed, or, with `decodeShort`, decoded whole when short.
 SoundPtr OpenOgg(StreamPtr stream, int flags, bool decodeShort);
+// The same for Ogg Opus: always 48 kHz stereo, as opusfile decodes it (the
+// mixer resamples to its own rate; other channel layouts are downmixed).
+SoundPtr OpenOpus(StreamPtr stream, int flags, bool decodeShort);
+// True when the Ogg stream's first packet is an Opus header.
+bool IsOpus(TStream& stream);
 
 }  // namespace media_detail

@@ -1,6 +1,8 @@
+#include <opusfile.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cstring>
+#include <memory>
 
 #include "media/detail/OggSource.h"
 #include "media/detail/SoundData.h"
@@ -129,6 +131,58 @@ SoundPtr OpenOgg(StreamPtr stream, int flags, bool decodeShort) {
             sound = DecodeWholeOgg(vf, channels, rate, frames, flags);
     }
     ov_clear(&vf);
+    return sound;
+}
+
+namespace {
+
+// opusfile always decodes at this rate; the mixer resamples it to its own.
+constexpr int OPUS_RATE = 48000;
+
+// Decodes a whole (short) Ogg Opus file as stereo; any decoding error fails it.
+SoundPtr DecodeWholeOpus(OggOpusFile* of, int64_t frames, int flags) {
+    std::vector<int16_t> samples;
+    samples.reserve(static_cast<size_t>(frames * 2));
+    opus_int16 buffer[2 * 5760];  // the longest Opus packet, 120 ms at 48 kHz
+    for (;;) {
+        const int got = op_read_stereo(of, buffer, static_cast<int>(sizeof buffer / sizeof buffer[0]));
+        if (got == OP_HOLE) continue;
+        if (got == 0) break;
+        if (got < 0) return nullptr;
+        samples.insert(samples.end(), buffer, buffer + 2 * got);
+    }
+    if (samples.empty()) return nullptr;
+    return std::make_shared<PcmSound>(std::move(samples), 2, OPUS_RATE, flags);
+}
+
+}  // namespace
+
+bool IsOpus(TStream& stream) {
+    // The first page carries the identification header alone: its packet
+    // starts right after the page's segment table.
+    uint8_t head[27 + 255 + 8] = {};
+    const int64_t saved = stream.Pos();
+    const size_t got = stream.Seek(0) ? stream.Read(head, sizeof head) : 0;
+    stream.Seek(saved);
+    if (got < 27 || std::memcmp(head, "OggS", 4) != 0) return false;
+    const size_t packet = 27 + head[26];
+    return got >= packet + 8 && std::memcmp(head + packet, "OpusHead", 8) == 0;
+}
+
+SoundPtr OpenOpus(StreamPtr stream, int flags, bool decodeShort) {
+    if (!OggEndsCleanly(*stream)) return nullptr;
+    OggSource source(stream);
+    OggOpusFile* of = source.OpenOpus();
+    if (!of) return nullptr;
+    SoundPtr sound;
+    const ogg_int64_t frames = op_pcm_total(of, -1);
+    if (frames > 0) {
+        if (!decodeShort || static_cast<double>(frames) / OPUS_RATE > STREAM_ABOVE_SECONDS)
+            sound = std::make_shared<StreamedSound>(stream, frames, 2, OPUS_RATE, flags, OggCodec::Opus);
+        else
+            sound = DecodeWholeOpus(of, frames, flags);
+    }
+    op_free(of);
     return sound;
 }
 

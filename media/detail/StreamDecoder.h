@@ -1,5 +1,6 @@
 #pragma once
 // Shared between the media layer's own modules only; never included outside media/.
+#include <opusfile.h>
 #include <vorbis/vorbisfile.h>
 
 #include <atomic>
@@ -15,7 +16,7 @@ namespace media_detail {
 // The decoder of one channel playing a streamed sound, with the ring of
 // decoded frames between it and the mixer.
 //
-// Why a ring refilled from the main thread: decoding Vorbis costs time in
+// Why a ring refilled from the main thread: decoding Vorbis or Opus costs time in
 // bursts (a page at a time) and goes through the data stream, which is not
 // safe to touch from the audio thread. So the main thread decodes (Refill,
 // called from AudioUpdate once per frame, and when the channel starts) and the
@@ -62,10 +63,14 @@ private:
     // the end of the data, negative on a fault.
     long DecodeAt(int64_t frame, int64_t maxFrames);
     bool StartAt(int64_t frame);
+    // The codec's own calls, for whichever codec the sound carries.
+    bool SeekTo(int64_t frame);
+    int64_t Tell();
 
     std::shared_ptr<StreamedSound> sound_;
     OggSource source_;
     OggVorbis_File file_{};
+    OggOpusFile* opus_ = nullptr;  // set instead of file_ for an Opus sound
     bool open_ = false;
     int64_t total_ = 0;  // frames in the whole stream, as its last page declares
     int channels_;

@@ -175,6 +175,17 @@ void AutoPlayer::MeasureTracks() {
     worstTrackDrift_ = std::max(worstTrackDrift_, std::abs(ms - g.SongTime));
     if (g.GuitarChannel && g.GuitarChannel->Playing() != 0 && g.GuitarChannel->Position() != g.SongChannel->Position())
         tracksApart_ = true;
+    leadMuted_ = leadMuted_ || (g.GuitarChannel && g.GuitarChannel->Volume() == 0.0f);
+    bandMuted_ = bandMuted_ || g.SongChannel->Volume() == 0.0f;
+    // Stems may differ in rate (an Opus stem plays at 48 kHz): they keep
+    // together in time, within one frame of the slower one.
+    for (size_t i = 0; i < g.MoreBandChannels.size() && i < g.MoreBandSounds.size(); ++i) {
+        const ChannelPtr& band = g.MoreBandChannels[i];
+        if (!band || band->Playing() == 0) continue;
+        bandMuted_ = bandMuted_ || band->Volume() == 0.0f;
+        const double bandMs = static_cast<double>(band->Position()) * 1000.0 / g.MoreBandSounds[i]->Rate();
+        if (std::abs(bandMs - ms) > 1000.0 / std::min(g.MoreBandSounds[i]->Rate(), g.SongSound->Rate())) tracksApart_ = true;
+    }
 }
 
 void AutoPlayer::OnEvent(const GameplayEvent& e) {

@@ -98,9 +98,13 @@ public:
 
     int Frames() const { return frame_; }
     // The furthest the band track stood from the chart's clock after a frame
-    // (stalled frames aside), in ms; whether the lead track ever left it.
+    // (stalled frames aside), in ms; whether the lead track or another of
+    // the band's ever left it.
     double WorstTrackDriftMs() const { return worstTrackDrift_; }
     bool TracksApart() const { return tracksApart_; }
+    // Whether a miss ever muted the lead; whether any band track was ever muted.
+    bool LeadMuted() const { return leadMuted_; }
+    bool BandMuted() const { return bandMuted_; }
     const std::vector<ItemRecord>& Records() const { return done_; }
     const std::vector<MelodyRecord>& Melodies() const { return melodies_; }
     // Empty while the highway's combo meter has followed the player's own
@@ -184,4 +188,5 @@ private:
     int stallEvery_ = 0, stallMs_ = FRAME_MS;
     double worstTrackDrift_ = 0;
     bool tracksApart_ = false;
+    bool leadMuted_ = false, bandMuted_ = false;
 };

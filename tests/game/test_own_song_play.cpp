@@ -1,7 +1,9 @@
 // A player's own song played on the highway from its own folder: the chosen
 // difficulty's lanes only, read as that format means them; the band track
-// alone where the song has no lead track, nothing muting on a miss; the
-// result handed to its own record, never to the story's progress.
+// alone where the song has no lead track, nothing muting on a miss; a song in
+// stems (Ogg Vorbis and Opus mixed) playing every band stem streamed, started
+// together and kept together, a miss muting the lead alone; the result handed
+// to its own record, never to the story's progress.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include "game/TLevelStat.h"
 #include "media/Audio.h"
 #include "media/OggEncoder.h"
+#include "support/OpusTestFile.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +48,17 @@ struct OwnSongCase {
     bool letOnePass;
     // song.ogg cut to nothing: guitar.ogg plays as the band, nothing mutes.
     bool bandEmpty = false;
+    // The band's other stems, by file name (".opus" ones encoded as Opus),
+    // and the lead's file.
+    std::vector<std::string> stems = {};
+    std::string leadFile = "guitar.ogg";
 };
+
+// The same length as QuietTrack, as Opus.
+const song_test::Bytes& QuietOpus() {
+    static const song_test::Bytes opus = opus_test::ToneOpus(27);
+    return opus;
+}
 
 class OwnSongPlay : public builtgame::LevelSuite<::testing::TestWithParam<OwnSongCase>> {
 protected:
@@ -95,12 +108,17 @@ song_test::CommunityChart PlayableChart() {
 TEST_P(OwnSongPlay, TheChosenPartPlaysToTheEndAndItsResultIsKeptApart) {
     const OwnSongCase c = GetParam();
     song_test::SongFiles files;
-    files.guitar = c.guitar;
+    files.guitar = c.guitar && c.leadFile == "guitar.ogg";
     files.chart = PlayableChart().Build();
     song_test::WriteSongFolder(folder_, files);
     const song_test::Bytes track = QuietTrack(27);
     song_test::WriteBytes(folder_ / "song.ogg", track);
-    if (c.guitar) song_test::WriteBytes(folder_ / "guitar.ogg", track);
+    const auto write = [&](const std::string& file) {
+        const bool opus = file.size() > 5 && file.substr(file.size() - 5) == ".opus";
+        song_test::WriteBytes(folder_ / file, opus ? QuietOpus() : track);
+    };
+    if (c.guitar) write(c.leadFile);
+    for (const std::string& stem : c.stems) write(stem);
     if (c.bandEmpty) song_test::WriteBytes(folder_ / "song.ogg", {});
 
     auto song = std::make_shared<TLevelInfo>();
@@ -116,11 +134,22 @@ TEST_P(OwnSongPlay, TheChosenPartPlaysToTheEndAndItsResultIsKeptApart) {
     ClearGameplayEvents();
     Game->LevelInfo = song;
     ASSERT_EQ(Game->StartLevel(0), 0);
-    EXPECT_EQ(Game->Gryph->GuitarChannel != nullptr, c.guitar && !c.bandEmpty);
+    const bool hasLead = c.guitar && (!c.bandEmpty || !c.stems.empty());
+    EXPECT_EQ(Game->Gryph->GuitarChannel != nullptr, hasLead);
     ASSERT_TRUE(Game->Gryph->SongChannel);
+    // song.ogg (unless cut to nothing) and the stems; the first is SongChannel.
+    const size_t bandTracks = c.stems.size() + (c.bandEmpty ? 0 : 1);
+    ASSERT_EQ(Game->Gryph->MoreBandChannels.size(), bandTracks > 0 ? bandTracks - 1 : 0);
+    if (hasLead) EXPECT_EQ(Game->Gryph->GuitarSound->Rate(), c.leadFile == "guitar.ogg" ? 22050 : 48000);
+    // Long tracks stream: memory holds their buffers, not their sound.
+    for (const SoundPtr& sound : Game->Gryph->MoreBandSounds) EXPECT_TRUE(sound && sound->Streamed());
+    EXPECT_TRUE(Game->Gryph->SongSound->Streamed());
     player.Begin();
     ASSERT_TRUE(player.PlayToEnd(40000 / AutoPlayer::FRAME_MS)) << "the song did not end";
     for (const std::string& p : player.Problems()) ADD_FAILURE() << p;
+    EXPECT_FALSE(player.TracksApart()) << "every track started on the same sample and kept with the band's first";
+    EXPECT_EQ(player.LeadMuted(), hasLead && c.letOnePass) << "a miss mutes the lead";
+    EXPECT_FALSE(player.BandMuted()) << "never the band";
 
     const LevelStatPtr stat = CurrentLevelStat;
     ASSERT_TRUE(stat);
@@ -151,7 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnSongCase{"EasyWithoutALeadTrack", SongDifficulty::Easy, false, false},
                       OwnSongCase{"HardWithoutALeadTrackLettingANotePass", SongDifficulty::Hard, false, true},
                       OwnSongCase{"MediumLettingANotePass", SongDifficulty::Medium, true, true},
-                      OwnSongCase{"HardWithAnEmptyBandTrackLettingANotePass", SongDifficulty::Hard, true, true, true}),
+                      OwnSongCase{"HardWithAnEmptyBandTrackLettingANotePass", SongDifficulty::Hard, true, true, true},
+                      OwnSongCase{"ExpertInStemsLettingANotePass", SongDifficulty::Expert, true, true, false,
+                                  {"rhythm.ogg", "drums_1.opus", "vocals.opus", "crowd.ogg"}},
+                      OwnSongCase{"MediumInStemsWithAnOpusLeadAndAnEmptySongOgg", SongDifficulty::Medium, true,
+                                  true, true, {"bass.opus", "keys.ogg"}, "guitar.opus"}),
     [](const ::testing::TestParamInfo<OwnSongCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

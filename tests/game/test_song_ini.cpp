@@ -80,6 +80,45 @@ INSTANTIATE_TEST_SUITE_P(
                 "is not a text file"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// --- the list's fields: a sloppy value costs its key alone -----------------------
+
+struct FieldCase {
+    const char* label;
+    std::string lines;  // after "[song]\nname = N\n"
+    std::string charter;
+    int lengthMs, previewMs, guitarDifficulty;
+};
+
+class SongIniFields : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(SongIniFields, ReadsEachFieldOrIgnoresItsBadValue) {
+    const FieldCase& c = GetParam();
+    SongIni ini;
+    ASSERT_TRUE(ini.Read(BytesOf("[song]\nname = N\n" + c.lines), "song.ini")) << ini.Error();
+    EXPECT_EQ(ini.Name(), "N") << "the song still reads";
+    EXPECT_EQ(ini.Charter(), c.charter);
+    EXPECT_EQ(ini.SongLengthMs(), c.lengthMs);
+    EXPECT_EQ(ini.PreviewStartMs(), c.previewMs);
+    EXPECT_EQ(ini.GuitarDifficulty(), c.guitarDifficulty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SongIniFields,
+    testing::Values(
+        FieldCase{"all_good", "charter = C\nsong_length = 215000\npreview_start_time = 41000\ndiff_guitar = 6\n", "C",
+                  215000, 41000, 6},
+        FieldCase{"missing", "", "", -1, -1, -1},
+        FieldCase{"frets_when_no_charter", "frets = F\n", "F", -1, -1, -1},
+        FieldCase{"charter_before_frets", "frets = F\ncharter = C\n", "C", -1, -1, -1},
+        FieldCase{"empty_charter_falls_back", "charter =\nfrets = F\n", "F", -1, -1, -1},
+        FieldCase{"spaces_and_zero", "song_length =  0 \npreview_start_time=0\ndiff_guitar=0\n", "", 0, 0, 0},
+        FieldCase{"not_numbers", "song_length = long\npreview_start_time = 4.5\ndiff_guitar = hard\n", "", -1, -1,
+                  -1},
+        FieldCase{"unrated_and_negative", "song_length = -5\npreview_start_time = -1\ndiff_guitar = -1\n", "", -1,
+                  -1, -1},
+        FieldCase{"out_of_range", "song_length = 99999999999\ndiff_guitar = 7\n", "", -1, -1, -1}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST(SongIni, KeysAreFoundInAnyCaseAndUnknownOnesKept) {
     SongIni ini;
     ASSERT_TRUE(ini.Read(BytesOf("[song]\nCharter = Someone\nsong_length = 201000\n"), "song.ini"));

@@ -11,6 +11,7 @@
 #include "game/TMidiFile.h"
 #include "game/Utf8Text.h"
 #include "media/TStream.h"
+#include "support/OpusTestFile.h"
 #include "support/ToolTest.h"
 
 namespace fs = std::filesystem;
@@ -105,11 +106,11 @@ TEST_P(SongFolder, SaysWhetherItPlaysAndWhyNot) {
     EXPECT_EQ(s.Problem.find(root_.string()), std::string::npos) << "the list names the song already: " << s.Problem;
     EXPECT_EQ(s.HasGuitar, c.hasGuitar);
     EXPECT_EQ(s.Title, c.title);
-    EXPECT_EQ(s.BandFile, c.band);
+    EXPECT_EQ(s.BandFiles, c.band.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.band});
     EXPECT_EQ(s.LeadFile, c.hasGuitar ? "guitar.ogg" : "");
     // What the list says is what the start will find.
     const SongTracks tracks = SongLibrary::ChooseTracks(s.Folder);
-    EXPECT_EQ(tracks.BandFile, s.BandFile);
+    EXPECT_EQ(tracks.BandFiles, s.BandFiles);
     EXPECT_EQ(tracks.LeadFile, s.LeadFile);
 }
 
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "no music it can play (song.ogg: not in the folder; guitar.ogg: the file is empty)", false,
                                "Test Song", "", "", "(empty)"},
                     FolderCase{"unreadable_tracks", SongFiles{}, false,
-                               "no music it can play (song.ogg: not a sound the game can read (Ogg Vorbis or WAV); "
+                               "no music it can play (song.ogg: not a sound the game can read (Ogg Vorbis, Opus or WAV); "
                                "guitar.ogg: not a sound", false, "Test Song", "", "RIFF?", "just text"},
                     FolderCase{"broken_ini", WithIni(std::string("[song]\nname=x\0\1\2", 16)), false,
                                "song.ini cannot be read", true, "song"},
@@ -158,13 +159,92 @@ TEST_F(SongFolderTest, ADamagedChartIsExplainedInTheChartReadersWords) {
     EXPECT_EQ(songs[0].Problem, "the chart is damaged (notes.mid" + reader.Error.substr(path.size()) + ")");
 }
 
-TEST_F(SongFolderTest, TheSongIniGivesArtistAndDelay) {
-    song_test::WriteSongFolder(root_ / "song", WithIni("[song]\nname = N\nartist = A\ndelay = -75\n"));
+TEST_F(SongFolderTest, TheSongIniGivesWhatTheListShows) {
+    song_test::WriteSongFolder(root_ / "song",
+                               WithIni("[song]\nname = N\nartist = A\ndelay = -75\nalbum = Al\ngenre = G\nyear = 1999\n"
+                                       "frets = F\nsong_length = 27000\npreview_start_time = 5000\n"
+                                       "diff_guitar = 3\nloading_phrase = Tune up!\n"));
     const SongEntry s = SongLibrary::ReadSong((root_ / "song").string());
     EXPECT_EQ(s.Title, "N");
     EXPECT_EQ(s.Artist, "A");
     EXPECT_EQ(s.DelayMs, -75);
+    EXPECT_EQ(s.Album, "Al");
+    EXPECT_EQ(s.Genre, "G");
+    EXPECT_EQ(s.Year, "1999");
+    EXPECT_EQ(s.Charter, "F");
+    EXPECT_EQ(s.SongLengthMs, 27000);
+    EXPECT_EQ(s.PreviewStartMs, 5000);
+    EXPECT_EQ(s.GuitarDifficulty, 3);
+    EXPECT_EQ(s.LoadingPhrase, "Tune up!");
+    EXPECT_TRUE(s.Playable) << s.Problem;
 }
+
+// --- stems -----------------------------------------------------------------------
+
+struct StemCase {
+    const char* label;
+    // File name → contents: "ogg", "opus", "empty" or "junk".
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> band;
+    std::string lead;
+    std::string problem;  // empty when something plays
+};
+
+class SongStems : public SongFolderTest, public testing::WithParamInterface<StemCase> {};
+
+// The band is every readable stem but the guitar, in one order whatever the
+// folder lists first; an Opus stem counts as an Ogg one; the guitar is the
+// lead, or the band when it alone reads; a folder with none names its files.
+TEST_P(SongStems, ChooseTracksTakesEveryReadableStem) {
+    const StemCase& c = GetParam();
+    SongFiles files;
+    files.song = files.guitar = false;
+    song_test::WriteSongFolder(root_ / "song", files);
+    static const song_test::Bytes opus = opus_test::ToneOpus(0.2);
+    for (const auto& [name, kind] : c.files) {
+        const song_test::Bytes junk = {'O', 'g', 'g', 'S', 0, 1, 2};
+        song_test::WriteBytes(root_ / "song" / name, kind == "ogg"     ? song_test::SilentOgg()
+                                                     : kind == "opus"  ? opus
+                                                     : kind == "junk"  ? junk
+                                                                       : song_test::Bytes{});
+    }
+    const SongTracks tracks = SongLibrary::ChooseTracks((root_ / "song").string());
+    EXPECT_EQ(tracks.BandFiles, c.band);
+    EXPECT_EQ(tracks.LeadFile, c.lead);
+    EXPECT_EQ(tracks.Problem, c.problem);
+    const SongEntry s = SongLibrary::ReadSong((root_ / "song").string());
+    EXPECT_EQ(s.BandFiles, c.band) << "the list and the start ask the same question";
+    EXPECT_EQ(s.Playable, c.problem.empty()) << s.Problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SongStems,
+    testing::Values(
+        StemCase{"every_stem",
+                 {{"crowd.ogg", "ogg"}, {"vocals_2.opus", "opus"}, {"vocals_1.ogg", "ogg"}, {"vocals.ogg", "ogg"},
+                  {"drums_4.ogg", "ogg"}, {"drums_3.ogg", "ogg"}, {"drums_2.opus", "opus"}, {"drums_1.ogg", "ogg"},
+                  {"drums.ogg", "ogg"}, {"keys.opus", "opus"}, {"bass.ogg", "ogg"}, {"rhythm.ogg", "ogg"},
+                  {"song.opus", "opus"}, {"guitar.opus", "opus"}},
+                 {"song.opus", "rhythm.ogg", "bass.ogg", "keys.opus", "drums.ogg", "drums_1.ogg", "drums_2.opus",
+                  "drums_3.ogg", "drums_4.ogg", "vocals.ogg", "vocals_1.ogg", "vocals_2.opus", "crowd.ogg"},
+                 "guitar.opus",
+                 ""},
+        StemCase{"stems_without_song", {{"drums.ogg", "ogg"}, {"bass.opus", "opus"}, {"guitar.ogg", "ogg"}},
+                 {"bass.opus", "drums.ogg"}, "guitar.ogg", ""},
+        StemCase{"no_lead", {{"drums.ogg", "ogg"}, {"vocals.opus", "opus"}}, {"drums.ogg", "vocals.opus"}, "", ""},
+        StemCase{"guitar_alone_is_the_band", {{"guitar.opus", "opus"}, {"drums.ogg", "empty"}}, {"guitar.opus"}, "", ""},
+        // A broken .ogg beside a good .opus of the same stem: the one that plays.
+        StemCase{"the_ending_that_plays", {{"song.ogg", "junk"}, {"song.opus", "opus"}}, {"song.opus"}, "", ""},
+        StemCase{"unreadable_stems_say_why",
+                 {{"song.opus", "junk"}, {"drums.ogg", "empty"}, {"crowd.opus", "junk"}},
+                 {},
+                 "",
+                 "no music it can play (song.opus: not a sound the game can read (Ogg Vorbis, Opus or WAV); "
+                 "drums.ogg: the file is empty; crowd.opus: not a sound the game can read (Ogg Vorbis, Opus or "
+                 "WAV); guitar.ogg: not in the folder)"},
+        StemCase{"no_stem_at_all", {{"Song.mp3", "junk"}}, {}, "",
+                 "no music it can play (song.ogg: not in the folder; guitar.ogg: not in the folder)"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // --- difficulties ----------------------------------------------------------------
 

@@ -17,6 +17,9 @@
 //   freeplay.png          the free play listing SONGSDIR (without it, an
 //                         empty songs folder: what a new player sees)
 //   gameover.png          the end of the journey over the map
+//   loading-phrase.png    the loading screen of a player's song whose
+//                         song.ini gives a loading_phrase
+//   loading-phrase-long.png  … one too long for the screen
 //
 // The profile lives in OUTDIR, never in the game's folder. Missing resources
 // are listed on standard output and make the exit status 1; the pictures are
@@ -209,6 +212,21 @@ int main(int argc, char** argv) {
     OpenGameOver();
     Frames(2);
     ok = Grab(outDir / "gameover.png") && ok;
+
+    // Drawn as a level start draws it, caught before it is shown.
+    const std::pair<const char*, std::string> phrases[] = {
+        {"loading-phrase.png", "Tune up first: the crowd is restless tonight!"},
+        {"loading-phrase-long.png", "Tune up first, because the crowd on the pier has waited since the sun went down "
+                                    "and will not wait a minute longer \xE2\x99\xAB \xE2\x99\xAB"}};
+    for (const auto& [file, phrase] : phrases) {
+        ResManager->LoadingLine = phrase;
+        DrawLoadingFrame(60);
+        const PicturePtr loading = GrabFrame();
+        ResManager->LoadingLine.clear();
+        const bool saved = loading && SavePicturePNG(*loading, (outDir / file).string());
+        std::printf("%s%s\n", (outDir / file).string().c_str(), saved ? "" : ": not written");
+        ok = saved && ok;
+    }
 
     for (const std::string& failure : failures) std::printf("%s\n", failure.c_str());
     return ok && failures.empty() ? 0 : 1;
