@@ -45,6 +45,8 @@ struct OwnSongCase {
     bool letOnePass;
     // song.ogg cut to nothing: guitar.ogg plays as the band, nothing mutes.
     bool bandEmpty = false;
+    // The same music as notes.chart, with no notes.mid.
+    bool textChart = false;
 };
 
 class OwnSongPlay : public builtgame::LevelSuite<::testing::TestWithParam<OwnSongCase>> {
@@ -97,6 +99,10 @@ TEST_P(OwnSongPlay, TheChosenPartPlaysToTheEndAndItsResultIsKeptApart) {
     song_test::SongFiles files;
     files.guitar = c.guitar;
     files.chart = PlayableChart().Build();
+    if (c.textChart) {
+        files.notes = false;
+        files.textChart = song_test::AsTextChart(PlayableChart()).Build();
+    }
     song_test::WriteSongFolder(folder_, files);
     const song_test::Bytes track = QuietTrack(27);
     song_test::WriteBytes(folder_ / "song.ogg", track);
@@ -151,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnSongCase{"EasyWithoutALeadTrack", SongDifficulty::Easy, false, false},
                       OwnSongCase{"HardWithoutALeadTrackLettingANotePass", SongDifficulty::Hard, false, true},
                       OwnSongCase{"MediumLettingANotePass", SongDifficulty::Medium, true, true},
-                      OwnSongCase{"HardWithAnEmptyBandTrackLettingANotePass", SongDifficulty::Hard, true, true, true}),
+                      OwnSongCase{"HardWithAnEmptyBandTrackLettingANotePass", SongDifficulty::Hard, true, true, true},
+                      OwnSongCase{"TextChartExpertLettingANotePass", SongDifficulty::Expert, true, true, false, true}),
     [](const ::testing::TestParamInfo<OwnSongCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
