@@ -10,13 +10,6 @@
 
 namespace {
 
-int32_t RoundedMs(double ms) {
-    const double rounded = std::round(ms);
-    if (!(rounded < double(std::numeric_limits<int32_t>::max()))) return std::numeric_limits<int32_t>::max();
-    if (!(rounded > double(std::numeric_limits<int32_t>::min()))) return std::numeric_limits<int32_t>::min();
-    return int32_t(rounded);
-}
-
 std::string Join(const std::string& folder, const char* file) {
     if (!folder.empty() && folder.back() == '/') return folder + file;
     return folder + "/" + file;
@@ -27,6 +20,13 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 }  // namespace
+
+int32_t OwnChart::RoundedMs(double ms) {
+    const double rounded = std::round(ms);
+    if (!(rounded < double(std::numeric_limits<int32_t>::max()))) return std::numeric_limits<int32_t>::max();
+    if (!(rounded > double(std::numeric_limits<int32_t>::min()))) return std::numeric_limits<int32_t>::min();
+    return int32_t(rounded);
+}
 
 PlayedChart OwnChart::Play(const OwnChartTicks& chart, SongDifficulty difficulty, int delayMs) {
     PlayedChart out;

@@ -61,6 +61,9 @@ public:
     // with its own end; a note long only when it lasts more ticks than a
     // quarter note, its hold its rounded end minus its rounded start.
     static PlayedChart Play(const OwnChartTicks& chart, SongDifficulty difficulty, int delayMs);
+    // `ms` to the nearest millisecond (halves away from zero), held within
+    // int32 so absurdly long charts never wrap into negative times.
+    static int32_t RoundedMs(double ms);
 
     // The chart a folder plays: notes.mid when it is there, else notes.chart;
     // empty when neither is a file.

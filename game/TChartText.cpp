@@ -64,13 +64,6 @@ constexpr int TEMPO_TICK_SCALE = 100;
 constexpr double TEMPO_UNITS_PER_MILLI_BPM = 6e12;  // 60 s in 10 ns × 1000
 constexpr int64_t DEFAULT_MILLI_BPM = 120000;
 
-int32_t RoundedMs(double ms) {
-    const double rounded = std::round(ms);
-    if (!(rounded < double(std::numeric_limits<int32_t>::max()))) return std::numeric_limits<int32_t>::max();
-    if (!(rounded > double(std::numeric_limits<int32_t>::min()))) return std::numeric_limits<int32_t>::min();
-    return int32_t(rounded);
-}
-
 }  // namespace
 
 bool TChartText::Load(const std::string& path) {
@@ -238,7 +231,7 @@ bool TChartText::ReadTickLine(std::string_view key, std::string_view value) {
 void TChartText::TimeSections() {
     const OwnChartTicks ticks = Ticks();
     const TempoMap map(ticks.tempo, ticks.tempoTicksPerQuarter);
-    for (Section& s : Sections) s.ms = RoundedMs(map.Ms(s.tick) + ticks.offsetMs);
+    for (Section& s : Sections) s.ms = OwnChart::RoundedMs(map.Ms(s.tick) + ticks.offsetMs);
 }
 
 OwnChartTicks TChartText::Ticks() const {
