@@ -190,6 +190,15 @@ TEST_F(SongFolderTest, TheTextChartsArtistStandsInForSongInis) {
     EXPECT_EQ(b.Title, "Chart Song");
 }
 
+TEST_F(SongFolderTest, AHugeTextChartIsRefusedUnread) {
+    // 50 MB of nothing: refused by its size before a byte is read.
+    song_test::WriteSongFolder(root_ / "song", WithTextChart("[Song]\n{\n}\n"));
+    std::filesystem::resize_file(root_ / "song" / "notes.chart", 50 * 1024 * 1024);
+    const SongEntry s = SongLibrary::ReadSong((root_ / "song").string());
+    EXPECT_FALSE(s.Playable);
+    EXPECT_EQ(s.Problem, "the chart is damaged (notes.chart: is larger than 16 MB, too big for a chart)");
+}
+
 TEST_F(SongFolderTest, TheSongIniGivesArtistAndDelay) {
     song_test::WriteSongFolder(root_ / "song", WithIni("[song]\nname = N\nartist = A\ndelay = -75\n"));
     const SongEntry s = SongLibrary::ReadSong((root_ / "song").string());
