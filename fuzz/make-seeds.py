@@ -156,6 +156,27 @@ def tga(width, height, kind, bits, rle=False, descriptor=0, mapped=None):
     return header + b"id" + map_bytes + body
 
 
+def chart_seeds():
+    """A player's text chart as charting tools write it, its damaged copies,
+    one with Windows line ends and a byte order mark, and numbers and counts
+    past every limit."""
+    chart = (b"[Song]\n{\n  Name = \"Night Drive\"\n  Artist = \"The Lanes\"\n  Offset = 0.25\n"
+             b"  Resolution = 192\n}\n[SyncTrack]\n{\n  0 = TS 4\n  0 = B 120000\n  768 = B 145500\n}\n"
+             b"[Events]\n{\n  0 = E \"section Intro\"\n  768 = E \"section Verse 1\"\n}\n")
+    for block in (b"EasySingle", b"MediumSingle", b"HardSingle", b"ExpertSingle"):
+        chart += b"[" + block + b"]\n{\n"
+        for i in range(12):
+            chart += b"  %d = N %d %d\n" % (192 * (i + 1), i % 5 if i % 4 else 7, 300 * (i % 3))
+        chart += b"  384 = N 5 0\n  576 = N 6 0\n  192 = S 2 768\n}\n"
+    chart += b"[ExpertDrums]\n{\n  192 = N 0 0\n}\n"
+    damaged("chart", "notes.chart", chart, 70)
+    put("chart", "windows.chart", b"\xef\xbb\xbf" + chart.replace(b"\n", b"\r\n").replace(b"  ", b"\t"))
+    put("chart", "huge.chart", b"[Song]\n{\n  Resolution = 99999999999\n}\n[SyncTrack]\n{\n  0 = B 1\n}\n"
+        b"[ExpertSingle]\n{\n  99999999999999999999 = N 0 0\n  5 = N 0 -1\n  7 = N 1 1099511627776\n}\n")
+    put("chart", "open.chart", b"[ExpertSingle]\n{\n  0 = N 0 0\n[HardSingle]\n")
+    put("chart", "junk.chart", bytes(range(1, 256)) * 4)
+
+
 def picture_seeds():
     put("bmp", "pal1.bmp", bmp(13, 5, 1))
     put("bmp", "pal4.bmp", bmp(9, 4, 4, palette=10))
@@ -240,6 +261,7 @@ def main():
     for i, song in enumerate(["moonlit_shore", "sunrise_skank"]):
         damaged("midi", song + ".mid", read(os.path.join(songs, song, "notes.mid")), 60 + i)
     damaged("midi", "players_chart.mid", players_chart(), 62)
+    chart_seeds()
     picture_seeds()
 
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 
 // The four difficulties of a player's own song. Their charts keep each
 // difficulty's five lanes an octave apart, easiest lowest (easy 60-64 …
@@ -42,4 +43,12 @@ constexpr float HighwaySpeedFor(SongDifficulty difficulty) {
         case SongDifficulty::Expert: return 1.6f;
     }
     return 1.0f;
+}
+
+// The difficulty whose lanes `shift` brings onto the game's lines; none for
+// a shift no difficulty uses.
+inline std::optional<SongDifficulty> DifficultyForShift(int shift) {
+    for (const SongDifficulty difficulty : ALL_SONG_DIFFICULTIES)
+        if (OctaveShiftFor(difficulty) == shift) return difficulty;
+    return std::nullopt;
 }

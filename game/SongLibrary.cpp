@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "game/OwnChart.h"
 #include "game/SongIni.h"
-#include "game/TMidiFile.h"
 #include "game/Utf8Text.h"
 #include "media/Audio.h"
 #include "media/Files.h"
@@ -115,11 +115,13 @@ SongEntry SongLibrary::ReadSong(const std::string& folder) {
     song.Title = Utf8OrLatin1(LastPart(folder));
     const std::string iniPath = Join(folder, "song.ini");
     std::string iniProblem;
+    bool titleFromIni = false;
     // A song without a song.ini still plays, under its folder's name.
     if (PathKind(iniPath) != 0) {
         SongIni ini;
         if (ini.Load(iniPath)) {
-            if (!ini.Name().empty()) song.Title = ini.Name();
+            titleFromIni = !ini.Name().empty();
+            if (titleFromIni) song.Title = ini.Name();
             song.Artist = ini.Artist();
             song.DelayMs = ini.DelayMs();
             song.Album = ini.Value("album");
@@ -134,25 +136,30 @@ SongEntry SongLibrary::ReadSong(const std::string& folder) {
             iniProblem = "song.ini cannot be read (" + WithoutFolder(ini.Error(), iniPath, "song.ini") + ")";
         }
     }
-    const std::string notesPath = Join(folder, "notes.mid");
+    const std::string notesPath = OwnChart::ChartPath(folder);
     const SongTracks tracks = ChooseTracks(folder);
     song.BandFiles = tracks.BandFiles;
     song.LeadFile = tracks.LeadFile;
     song.HasGuitar = !tracks.LeadFile.empty();
 
-    if (PathKind(notesPath) != 1) {
-        song.Problem = "no notes.mid (the chart) in the folder";
+    if (notesPath.empty()) {
+        song.Problem = "no notes.mid or notes.chart (the chart) in the folder";
     } else if (!tracks.Problem.empty()) {
         song.Problem = tracks.Problem;
     } else if (!iniProblem.empty()) {
         song.Problem = iniProblem;
     } else {
+        OwnChartTicks chart;
         std::string chartError;
-        song.Difficulties = DifficultiesWithNotes(notesPath, song.DelayMs, chartError);
-        if (!chartError.empty()) {
-            song.Problem = "the chart is damaged (" + WithoutFolder(chartError, notesPath, "notes.mid") + ")";
-        } else if (song.Difficulties.empty()) {
-            song.Problem = "the chart has no guitar notes";
+        if (!OwnChart::Read(notesPath, chart, chartError)) {
+            const std::string name = LastPart(notesPath);
+            song.Problem = "the chart is damaged (" + WithoutFolder(chartError, notesPath, name) + ")";
+        } else {
+            song.Difficulties = DifficultiesWithNotes(chart, song.DelayMs);
+            if (song.Difficulties.empty()) song.Problem = "the chart has no guitar notes";
+            // The text chart names the song too; song.ini's names come first.
+            if (!titleFromIni && !chart.title.empty()) song.Title = chart.title;
+            if (song.Artist.empty()) song.Artist = chart.artist;
         }
     }
     song.Playable = song.Problem.empty();
@@ -160,19 +167,15 @@ SongEntry SongLibrary::ReadSong(const std::string& folder) {
 }
 
 std::vector<SongDifficulty> SongLibrary::DifficultiesWithNotes(const std::string& notesPath, int delayMs, std::string& error) {
-    error.clear();
+    OwnChartTicks chart;
+    if (!OwnChart::Read(notesPath, chart, error)) return {};
+    return DifficultiesWithNotes(chart, delayMs);
+}
+
+std::vector<SongDifficulty> SongLibrary::DifficultiesWithNotes(const OwnChartTicks& chart, int delayMs) {
     std::vector<SongDifficulty> found;
-    TMidiFile chart;
-    chart.Log = nullptr;
-    chart.CommunityChart = true;
-    chart.DelayMs = delayMs;
-    // One read counts the notes of every difficulty.
-    if (chart.Load(notesPath, OctaveShiftFor(SongDifficulty::Hard)) != 0) {
-        error = chart.Error;
-        return found;
-    }
     for (const SongDifficulty difficulty : ALL_SONG_DIFFICULTIES) {
-        if (chart.LineNotesAtShift(OctaveShiftFor(difficulty)) > 0) found.push_back(difficulty);
+        if (!OwnChart::Play(chart, difficulty, delayMs).notes.empty()) found.push_back(difficulty);
     }
     return found;
 }

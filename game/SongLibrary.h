@@ -2,12 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "game/OwnChart.h"
 #include "game/SongDifficulty.h"
 
 // One sub-folder of the players' songs folder, as the song list shows it.
 struct SongEntry {
-    std::string Title;       // song.ini's name, else the folder's name (UTF-8)
-    std::string Artist;      // song.ini's artist, else empty (UTF-8)
+    std::string Title;       // song.ini's name, else notes.chart's, else the folder's name (UTF-8)
+    std::string Artist;      // song.ini's artist, else notes.chart's, else empty (UTF-8)
     std::string Folder;      // path of the song's folder, as the file system spells it
     int DelayMs = 0;         // song.ini's delay, for the chart reader
     // More of song.ini, for the list to show and sort by; empty or -1 when
@@ -44,8 +45,8 @@ inline constexpr const char* SONG_STEMS[] = {"song",    "rhythm",  "bass",   "ke
 inline constexpr const char* LEAD_STEM = "guitar";
 
 // The players' own songs: every sub-folder of their songs folder in the
-// common layout of open-source guitar games (notes.mid, song.ogg, guitar.ogg,
-// song.ini), read once when the song list opens. Tracks are judged by their
+// common layout of open-source guitar games (notes.mid or notes.chart,
+// song.ogg, guitar.ogg, song.ini), read once when the song list opens. Tracks are judged by their
 // headers, never decoded here. A folder that cannot be
 // played is listed too, greyed out with the reason, so a player who copied a
 // song in wrongly learns why it does not start.
@@ -59,10 +60,12 @@ public:
     // Which of the folder's tracks play. The list and the start of a song ask
     // this same question, so a song the list offers always starts.
     static SongTracks ChooseTracks(const std::string& folder);
-    // The difficulties of the chart at `notesPath` that have notes for the
-    // guitar once shifted by `delayMs`, easiest first. Empty, with the chart reader's reason in
-    // `error`, when the chart cannot be read.
+    // The difficulties of the chart at `notesPath` (notes.mid or
+    // notes.chart) that have notes for the guitar once shifted by `delayMs`,
+    // easiest first. Empty, with the chart reader's reason in `error`, when
+    // the chart cannot be read.
     static std::vector<SongDifficulty> DifficultiesWithNotes(const std::string& notesPath, int delayMs, std::string& error);
+    static std::vector<SongDifficulty> DifficultiesWithNotes(const OwnChartTicks& chart, int delayMs);
 
 private:
     static bool ComesBefore(const SongEntry& a, const SongEntry& b);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "content/ResourceCatalogue.h"
@@ -15,6 +16,7 @@
 #include "game/GameGlobals.h"
 #include "game/GameplayEvents.h"
 #include "game/HighwayGeometry.h"
+#include "game/OwnChart.h"
 #include "game/PlayTrace.h"
 #include "game/TBat.h"
 #include "game/TBonus50.h"
@@ -149,9 +151,14 @@ int TGryph::LoadFrom(const SongSource& source, int replay) {
         return -1;
     };
     auto midi = std::make_shared<TMidiFile>();
-    midi->CommunityChart = source.PlayersChart;
-    midi->DelayMs = source.DelayMs;
-    if (midi->Load(folder + "notes.mid", source.Shift) != 0) return fail(midi->Error);
+    if (source.PlayersChart) {
+        // A player's chart plays by the rule the song list counted its notes with.
+        const std::optional<SongDifficulty> difficulty = DifficultyForShift(source.Shift);
+        if (!difficulty) return fail(folder + ": no difficulty of a player's song uses this chart octave");
+        if (OwnChart::LoadInto(*midi, folder, *difficulty, source.DelayMs) != 0) return fail(midi->Error);
+    } else if (midi->Load(folder + "notes.mid", source.Shift) != 0) {
+        return fail(midi->Error);
+    }
     ResManager->ShowLoading(35);
     // Headphones plugged back in since a device was lost play this level.
     RetryAudioDevice();

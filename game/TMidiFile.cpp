@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "media/System.h"
@@ -21,9 +22,9 @@ int32_t SaturatingInt(double value) {
     return int32_t(value);  // truncates toward zero
 }
 
-bool IsLineNote(int64_t note) {
-    return note >= TMidiFile::NOTE_LINE_FIRST && note <= TMidiFile::NOTE_LINE_LAST;
-}
+// Players' charts: easy's first lane; medium, hard and expert follow an
+// octave apart.
+constexpr int LOWEST_LANE = 60;
 
 // Longer names are no part's name; they are skipped unread.
 constexpr int64_t MAX_TRACK_NAME = 64;
@@ -96,11 +97,16 @@ int TMidiFile::Load(TStream& stream, int shift) {
 
     if (Tempo == 0) Tempo = DEFAULT_TEMPO;
     if (CommunityChart) {
-        ConvertCommunity(shift);
+        CollectCommunityTicks();
         startTicks_.clear();
         lengthTicks_.clear();
         tempoChanges_.clear();
-        DropUnusedAndSameTime();
+        const std::optional<SongDifficulty> difficulty = DifficultyForShift(shift);
+        if (difficulty) {
+            SetPlayed(std::move(Ticks), *difficulty);
+        } else {
+            notes.clear();
+        }
         return 0;
     }
     ConvertTimes(shift);
@@ -126,7 +132,7 @@ void TMidiFile::Reset(const std::string& name) {
     TempoEventCount = 0;
     TrackCount = 0;
     EarlyDropped = 0;
-    lineNotesByShift_.fill(0);
+    Ticks = OwnChartTicks();
     failed_ = false;
     haveHeader_ = false;
     name_ = name;
@@ -501,68 +507,53 @@ void TMidiFile::ReadTrackName(TStream& stream, int64_t trackEnd) {
 }
 
 int TMidiFile::GuitarTrack() const {
-    // The guitar part's name, and the name older charts gave it.
     for (size_t i = 0; i < trackNames_.size(); ++i) {
-        if (SameNameIgnoringCase(trackNames_[i], "PART GUITAR") || SameNameIgnoringCase(trackNames_[i], "T1 GEMS"))
-            return int(i);
+        if (SameNameIgnoringCase(trackNames_[i], "PART GUITAR")) return int(i);
     }
     return -1;
 }
 
-void TMidiFile::ConvertCommunity(int shift) {
-    const TempoMap map(std::move(tempoChanges_), int(PPQN));
+void TMidiFile::CollectCommunityTicks() {
+    Ticks = OwnChartTicks();
+    Ticks.ticksPerQuarter = int(PPQN);
+    Ticks.tempoTicksPerQuarter = int(PPQN);
+    Ticks.tempo = tempoChanges_;
     // A chart that names no guitar part holds nothing else: all its tracks count.
     const int guitar = GuitarTrack();
-    std::vector<MidiNotePtr> kept;
     for (size_t i = 0; i < notes.size(); ++i) {
-        TMidiNote& n = *notes[i];
+        const TMidiNote& n = *notes[i];
         if (guitar >= 0 && n.Track != guitar) continue;
-        // Every octave holds one difficulty's lanes on its first five notes.
-        const int fromFirstLine = n.note - NOTE_LINE_FIRST;
-        const int lane = ((fromFirstLine % 12) + 12) % 12;
-        if (lane > NOTE_LINE_LAST - NOTE_LINE_FIRST) continue;
-        const int64_t shifted = int64_t(n.note) + 12 * int64_t(shift);
-        const double start = map.Ms(startTicks_[i]) + DelayMs;
-        // Dropped, not held at 0: held, every early note would pile onto the
-        // first millisecond, where only one survives the same-time rule, and
-        // that one would come while the band has not started.
-        if (start < 0) {
-            if (IsLineNote(shifted)) ++EarlyDropped;
-            continue;
-        }
-        ++lineNotesByShift_[size_t(SHIFT_OFFSET - (fromFirstLine - lane) / 12)];
-        if (!IsLineNote(shifted)) continue;
-        n.note = int32_t(shifted);
-        n.StartTime = SaturatingInt(start);
-        ApplySustainRule(n, map, startTicks_[i], std::max<int64_t>(lengthTicks_[i], 0));
-        n.single = 1;
-        n.StartLine = 0;
-        n.Starred = 0;
-        kept.push_back(notes[i]);
+        // Each difficulty's five lanes start an octave above the last's.
+        const int fromEasy = n.note - LOWEST_LANE;
+        if (fromEasy < 0 || fromEasy >= 12 * int(ALL_SONG_DIFFICULTIES.size()) || fromEasy % 12 > 4) continue;
+        Ticks.notes[size_t(fromEasy / 12)].push_back(
+            {startTicks_[i], fromEasy % 12, std::max<int64_t>(lengthTicks_[i], 0)});
     }
-    // Parts may come in several tracks and a chord's notes in any order: time
-    // order, lowest lane first, so of a chord the same-time rule keeps the
-    // lowest lane.
-    std::stable_sort(kept.begin(), kept.end(), [](const MidiNotePtr& a, const MidiNotePtr& b) {
-        if (a->StartTime != b->StartTime) return a->StartTime < b->StartTime;
-        return a->note < b->note;
-    });
-    notes = std::move(kept);
+}
+
+void TMidiFile::SetPlayed(OwnChartTicks ticks, SongDifficulty difficulty) {
+    Ticks = std::move(ticks);
+    const PlayedChart played = OwnChart::Play(Ticks, difficulty, DelayMs);
+    const auto toNote = [](const PlayedNote& p) {
+        auto n = std::make_shared<TMidiNote>();
+        n->note = NOTE_LINE_FIRST + p.line - 1;
+        n->StartTime = p.startMs;
+        n->Length = p.holdMs / 30;
+        n->single = 1;
+        return n;
+    };
+    notes.clear();
+    Messages.clear();
+    SameTimeDropped.clear();
+    for (const PlayedNote& p : played.notes) notes.push_back(toNote(p));
+    for (const PlayedNote& p : played.chordDropped) SameTimeDropped.push_back(toNote(p));
+    EarlyDropped = played.earlyDropped;
     StarredCount = 0;
     FretsCount = 0;
 }
 
-void TMidiFile::ApplySustainRule(TMidiNote& n, const TempoMap& map, int64_t startTick, int64_t lengthTicks) const {
-    // Players' charts hold every note for some ticks; only one held longer
-    // than a quarter note at the tempo where it starts is meant to be held.
-    if (map.QuartersAtStart(startTick, startTick + lengthTicks) <= 1.0L) {
-        n.Length = 0;
-        return;
-    }
-    n.Length = SaturatingInt((map.Ms(startTick + lengthTicks) - map.Ms(startTick)) / 30.0);
-}
-
 int32_t TMidiFile::LineNotesAtShift(int shift) const {
-    if (shift < -SHIFT_OFFSET || shift > SHIFT_OFFSET) return 0;
-    return lineNotesByShift_[size_t(shift + SHIFT_OFFSET)];
+    const std::optional<SongDifficulty> difficulty = DifficultyForShift(shift);
+    if (!difficulty) return 0;
+    return int32_t(OwnChart::Play(Ticks, *difficulty, DelayMs).notes.size());
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/TObject.h"
+#include "game/OwnChart.h"
 #include "game/TMidiNote.h"
 #include "game/TempoMap.h"
 #include "media/TStream.h"
@@ -49,11 +50,10 @@ class TMidiFile : public TObject {
     std::string Error;
 
     // Set before Load for a player's own song. Such a chart is read as its
-    // format means it: only the guitar part's five lanes of the difficulty the
-    // shift picks (see OctaveShiftFor), every tempo change followed, a note
-    // long only when it is held longer than a quarter note, and velocities
-    // meaning nothing, so no chains, starred notes, frets, bonuses, messages
-    // or flashes.
+    // format means it: the guitar part's lanes of every difficulty go to
+    // Ticks, and `notes` holds what OwnChart's rule plays of the difficulty
+    // the shift picks (see OctaveShiftFor), so no chains, starred notes,
+    // frets, bonuses, messages or flashes.
     bool CommunityChart = false;
     // Players' own songs: ms added to every note time (from song.ini), so a
     // positive delay plays the chart later.
@@ -61,10 +61,15 @@ class TMidiFile : public TObject {
     // Players' own songs: notes a negative delay moved before the start of
     // the song, dropped.
     int32_t EarlyDropped = 0;
-    // Players' own songs: how many guitar notes the chart holds on the lanes
-    // the octave shift `shift` would read (after the delay), so one read
-    // tells which difficulties have notes.
+    // Players' own songs: the guitar's notes of every difficulty in ticks.
+    OwnChartTicks Ticks;
+    // Players' own songs: how many notes the difficulty the octave shift
+    // `shift` picks plays (after the delay), so one read tells which
+    // difficulties have notes.
     int32_t LineNotesAtShift(int shift) const;
+    // Players' own songs: `notes` become what `difficulty` of `ticks` plays
+    // by OwnChart's rule, whichever format the ticks came from.
+    void SetPlayed(OwnChartTicks ticks, SongDifficulty difficulty);
 
     // Where loading lines go; PrintLine unless replaced (tools, tests).
     std::function<void(const std::string&)> Log;
@@ -101,8 +106,7 @@ private:
     void ReadNoteOff(TStream& stream, int64_t tick);
     void ReadTrackName(TStream& stream, int64_t trackEnd);
     int GuitarTrack() const;
-    void ConvertCommunity(int shift);
-    void ApplySustainRule(TMidiNote& n, const TempoMap& map, int64_t startTick, int64_t lengthTicks) const;
+    void CollectCommunityTicks();
 
     bool failed_ = false;
     bool haveHeader_ = false;
@@ -116,9 +120,6 @@ private:
     int64_t tick_ = 0;  // of the event being read
     std::vector<TempoMap::Change> tempoChanges_;
     std::vector<std::string> trackNames_;  // index = track
-    // Players' own songs: LineNotesAtShift's counts, index = shift + SHIFT_OFFSET.
-    static constexpr int SHIFT_OFFSET = 10;
-    std::array<int32_t, 2 * SHIFT_OFFSET + 1> lineNotesByShift_{};
     // Index in `notes` of the last note-on of each note number, -1 for none.
     int lastNoteOn_[128];
 };

@@ -1,8 +1,8 @@
 #pragma once
 // Writes players' song folders for the tests: a chart in the common layout of
 // open-source guitar games (a tempo track, a named guitar part whose
-// difficulties lie an octave apart, other parts and unused notes), a
-// song.ini, and tiny encoded music files.
+// difficulties lie an octave apart, other parts and unused notes), the same
+// music as a text chart, a song.ini, and tiny encoded music files.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -121,6 +121,86 @@ inline CommunityChart FullChart(bool withEasy = true) {
     return chart;
 }
 
+// The same music as a text chart (notes.chart): a [Song] block, the tempo
+// changes in [SyncTrack], [Events] with the sections, and one block per
+// difficulty with notes. Lane 7 is an open note; `extraLines` go into each
+// guitar block as written (flags, star power), `extraBlocks` after all.
+struct TextNote {
+    int64_t tick = 0;
+    int lane = 0;
+    int64_t sustain = 0;
+};
+
+class TextChart {
+public:
+    int Resolution = 192;
+    std::string Offset;  // as written; empty: no Offset line
+    std::string Name = "Chart Song", Artist = "Chart Band";
+    std::vector<std::pair<int64_t, int64_t>> Tempos = {{0, 120000}};  // tick, beats a minute × 1000
+    std::vector<std::pair<int64_t, std::string>> Sections;
+    std::vector<TextNote> Notes[4];  // by difficulty
+    std::vector<std::string> ExtraLines;
+    std::string ExtraBlocks;
+    bool Crlf = false;
+    bool Bom = false;
+
+    std::string Text() const {
+        static const char* const blocks[4] = {"EasySingle", "MediumSingle", "HardSingle", "ExpertSingle"};
+        std::string out = Bom ? "\xEF\xBB\xBF" : "";
+        const std::string end = Crlf ? "\r\n" : "\n";
+        auto line = [&](const std::string& text) { out += text + end; };
+        line("[Song]");
+        line("{");
+        line("  Name = \"" + Name + "\"");
+        line("  Artist = \"" + Artist + "\"");
+        if (!Offset.empty()) line("  Offset = " + Offset);
+        line("  Resolution = " + std::to_string(Resolution));
+        line("}");
+        line("[SyncTrack]");
+        line("{");
+        line("  0 = TS 4");
+        for (const auto& [tick, milliBpm] : Tempos) line("  " + std::to_string(tick) + " = B " + std::to_string(milliBpm));
+        line("}");
+        line("[Events]");
+        line("{");
+        for (const auto& [tick, name] : Sections) line("  " + std::to_string(tick) + " = E \"section " + name + "\"");
+        line("}");
+        for (int d = 0; d < 4; ++d) {
+            if (Notes[d].empty()) continue;
+            line(std::string("[") + blocks[d] + "]");
+            line("{");
+            for (const TextNote& n : Notes[d])
+                line("  " + std::to_string(n.tick) + " = N " + std::to_string(n.lane) + " " + std::to_string(n.sustain));
+            for (const std::string& extra : ExtraLines) line(extra);
+            line("}");
+        }
+        out += ExtraBlocks;
+        return out;
+    }
+    Bytes Build() const {
+        const std::string text = Text();
+        return Bytes(text.begin(), text.end());
+    }
+};
+
+// A MIDI chart's guitar lanes, tempo and ticks written as a text chart, so
+// the same music can be read in both formats.
+inline TextChart AsTextChart(const CommunityChart& midi) {
+    TextChart text;
+    text.Resolution = midi.Division;
+    text.Tempos.clear();
+    for (const auto& [tick, micros] : midi.Tempos) text.Tempos.push_back({tick, int64_t(60000000000LL / micros)});
+    for (const Part& part : midi.Parts) {
+        if (part.name != "PART GUITAR") continue;
+        for (const Note& n : part.notes) {
+            const int fromEasy = n.number - LANE_BASE[0];
+            if (fromEasy < 0 || fromEasy >= 48 || fromEasy % 12 > 4) continue;
+            text.Notes[fromEasy / 12].push_back({n.tick, fromEasy % 12, n.lengthTicks});
+        }
+    }
+    return text;
+}
+
 inline void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -147,6 +227,8 @@ struct SongFiles {
     bool guitar = true;
     std::string ini = "[song]\nname = Test Song\nartist = Test Band\ndelay = 0\n";  // empty: no song.ini
     Bytes chart = FullChart().Build();
+    // Written as notes.chart when not empty.
+    Bytes textChart;
 };
 
 // Makes `folder` and writes the files `files` asks for.
@@ -157,6 +239,7 @@ inline void WriteSongFolder(const std::filesystem::path& folder, const SongFiles
     if (files.song) WriteBytes(folder / "song.ogg", ogg);
     if (files.guitar) WriteBytes(folder / "guitar.ogg", ogg);
     if (!files.ini.empty()) WriteText(folder / "song.ini", files.ini);
+    if (!files.textChart.empty()) WriteBytes(folder / "notes.chart", files.textChart);
 }
 
 }  // namespace song_test

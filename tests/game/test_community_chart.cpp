@@ -145,7 +145,7 @@ void PrintTo(const SustainCase& c, std::ostream* os) {
 
 class CommunitySustain : public testing::TestWithParam<std::tuple<SustainCase, bool>> {};
 
-TEST_P(CommunitySustain, ANoteIsLongOnlyWhenHeldLongerThanAQuarterNoteAtItsTempo) {
+TEST_P(CommunitySustain, ANoteIsLongOnlyWhenHeldMoreTicksThanAQuarterNoteAndHoldsThroughTheTempoMap) {
     const auto& [c, zeroVelocityOffs] = GetParam();
     CommunityChart chart;
     chart.Division = c.division;
@@ -171,17 +171,20 @@ INSTANTIATE_TEST_SUITE_P(
             SustainCase{480, {{0, 300000}}, 480, 481, 300, 10},  // 300.6 ms
             SustainCase{480, {{0, 300000}}, 480, 479, 300, 0},
             SustainCase{192, {{0, 300000}}, 192, 193, 300, 10},
-            // The tempo in force at the note decides, not the last one: the
+            // The hold follows the tempo in force, not the last one: the
             // note starts in 60 beats a minute (1000 ms a quarter)...
             SustainCase{480, {{0, 1000000}, {4800, 250000}}, 960, 481, 2000, 33},
             SustainCase{480, {{0, 1000000}, {4800, 250000}}, 960, 479, 2000, 0},
             // ...or after a change to 240 beats a minute (250 ms a quarter).
             SustainCase{480, {{0, 1000000}, {960, 250000}}, 1440, 481, 2250, 8},
             SustainCase{480, {{0, 1000000}, {960, 250000}}, 1440, 479, 2250, 0},
-            // Held across a change: 240 ticks at 250 ms and 60 at 1000 ms a
-            // quarter last 250 ms, exactly the quarter at its start.
+            // Held across a change: the ticks decide, not the time. 240
+            // ticks at 250 ms and 61 at 1000 ms a quarter last 252 ms, more
+            // than the quarter at its start, yet less than a quarter's ticks.
             SustainCase{480, {{0, 250000}, {720, 1000000}}, 480, 300, 250, 0},
-            SustainCase{480, {{0, 250000}, {720, 1000000}}, 480, 301, 250, 8},
+            SustainCase{480, {{0, 250000}, {720, 1000000}}, 480, 301, 250, 0},
+            // 240 ticks at 250 ms and 241 at 1000 ms a quarter: 627 ms.
+            SustainCase{480, {{0, 250000}, {720, 1000000}}, 480, 481, 250, 20},
             // No tempo event at all: 500 ms a quarter.
             SustainCase{480, {}, 480, 481, 500, 16}),
         testing::Bool()));
@@ -267,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CommunityParts,
     testing::Values(PartCase{{"PART DRUMS", "PART GUITAR", "PART BASS"}, {1000}},
                     PartCase{{"PART VOCALS", "part guitar"}, {1000}},
-                    PartCase{{"T1 GEMS", "PART DRUMS"}, {500}},
+                    // No part is named the guitar's: every part counts.
+                    PartCase{{"T1 GEMS", "PART DRUMS"}, {500, 1000}},
                     PartCase{{"", ""}, {500, 1000}},  // no names: the chart is one part
                     PartCase{{"PART GUITAR COOP", "PART RHYTHM"}, {500, 1000}}));
 
@@ -283,7 +287,7 @@ TEST(CommunityChart, OnlyTheGuitarsOwnFirstNoteOffEndsItsNote) {
     ASSERT_EQ(l.result, 0) << l.file->Error;
     ASSERT_EQ(l.file->notes.size(), 2u);
     EXPECT_EQ(l.file->notes[0]->Length, 33);  // 1000 ms
-    EXPECT_EQ(l.file->notes[1]->StartTime, 2020);
+    EXPECT_EQ(l.file->notes[1]->StartTime, 2021);  // 2020.83 ms, to the nearest
     EXPECT_EQ(l.file->notes[1]->Length, 0);
 }
 

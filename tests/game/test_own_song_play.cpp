@@ -52,6 +52,8 @@ struct OwnSongCase {
     // and the lead's file.
     std::vector<std::string> stems = {};
     std::string leadFile = "guitar.ogg";
+    // The same music as notes.chart, with no notes.mid.
+    bool textChart = false;
 };
 
 // The same length as QuietTrack, as Opus.
@@ -110,6 +112,10 @@ TEST_P(OwnSongPlay, TheChosenPartPlaysToTheEndAndItsResultIsKeptApart) {
     song_test::SongFiles files;
     files.guitar = c.guitar && c.leadFile == "guitar.ogg";
     files.chart = PlayableChart().Build();
+    if (c.textChart) {
+        files.notes = false;
+        files.textChart = song_test::AsTextChart(PlayableChart()).Build();
+    }
     song_test::WriteSongFolder(folder_, files);
     const song_test::Bytes track = QuietTrack(27);
     song_test::WriteBytes(folder_ / "song.ogg", track);
@@ -184,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnSongCase{"ExpertInStemsLettingANotePass", SongDifficulty::Expert, true, true, false,
                                   {"rhythm.ogg", "drums_1.opus", "vocals.opus", "crowd.ogg"}},
                       OwnSongCase{"MediumInStemsWithAnOpusLeadAndAnEmptySongOgg", SongDifficulty::Medium, true,
-                                  true, true, {"bass.opus", "keys.ogg"}, "guitar.opus"}),
+                                  true, true, {"bass.opus", "keys.ogg"}, "guitar.opus"},
+                      OwnSongCase{"TextChartExpertLettingANotePass", SongDifficulty::Expert, true, true, false, {},
+                                  "guitar.ogg", true}),
     [](const ::testing::TestParamInfo<OwnSongCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -72,6 +72,17 @@ SongFiles WithChart(const song_test::Bytes& chart) {
     return f;
 }
 
+// notes.chart instead of notes.mid, or beside it.
+SongFiles WithTextChart(const std::string& text, bool alsoMidi = false, const std::string& ini = SongFiles().ini) {
+    SongFiles f;
+    f.notes = alsoMidi;
+    f.textChart = song_test::Bytes(text.begin(), text.end());
+    f.ini = ini;
+    return f;
+}
+
+std::string FullTextChart() { return song_test::AsTextChart(song_test::FullChart()).Text(); }
+
 song_test::Bytes HalfAChart() {
     song_test::Bytes bytes = song_test::FullChart().Build();
     bytes.resize(bytes.size() / 2);
@@ -141,7 +152,19 @@ INSTANTIATE_TEST_SUITE_P(
                     FolderCase{"damaged_chart", WithChart(HalfAChart()), false, "the chart is damaged", true,
                                "Test Song"},
                     FolderCase{"no_guitar_notes", WithChart(DrumsOnly()), false, "the chart has no guitar notes",
-                               true, "Test Song"}),
+                               true, "Test Song"},
+                    FolderCase{"text_chart", WithTextChart(FullTextChart()), true, "", true, "Test Song"},
+                    // Its own name stands in for song.ini's.
+                    FolderCase{"text_chart_names_the_song", WithTextChart(FullTextChart(), false, "[song]\ndelay = 0\n"),
+                               true, "", true, "Chart Song"},
+                    FolderCase{"text_chart_without_ini", WithTextChart(FullTextChart(), false, ""), true, "", true,
+                               "Chart Song"},
+                    FolderCase{"damaged_text_chart", WithTextChart("[Song]\n{\n  Resolution = 192\n"), false,
+                               "the chart is damaged (notes.chart: ends inside a section", true, "Test Song"},
+                    FolderCase{"text_chart_without_guitar", WithTextChart("[Song]\n{\n}\n[ExpertDrums]\n{\n0 = N 0 0\n}\n"),
+                               false, "the chart has no guitar notes", true, "Test Song"},
+                    // With both, notes.mid is the chart.
+                    FolderCase{"both_charts", WithTextChart("not a chart", true), true, "", true, "Test Song"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // In the reader's words, its file named without the song's folder.
@@ -157,6 +180,24 @@ TEST_F(SongFolderTest, ADamagedChartIsExplainedInTheChartReadersWords) {
     const std::vector<SongEntry> songs = SongLibrary::Scan(root_.string());
     ASSERT_EQ(songs.size(), 1u);
     EXPECT_EQ(songs[0].Problem, "the chart is damaged (notes.mid" + reader.Error.substr(path.size()) + ")");
+}
+
+TEST_F(SongFolderTest, TheTextChartsArtistStandsInForSongInis) {
+    song_test::WriteSongFolder(root_ / "a", WithTextChart(FullTextChart(), false, "[song]\nname = N\n"));
+    song_test::WriteSongFolder(root_ / "b", WithTextChart(FullTextChart(), false, "[song]\nartist = A\n"));
+    EXPECT_EQ(SongLibrary::ReadSong((root_ / "a").string()).Artist, "Chart Band");
+    const SongEntry b = SongLibrary::ReadSong((root_ / "b").string());
+    EXPECT_EQ(b.Artist, "A");
+    EXPECT_EQ(b.Title, "Chart Song");
+}
+
+TEST_F(SongFolderTest, AHugeTextChartIsRefusedUnread) {
+    // 50 MB of nothing: refused by its size before a byte is read.
+    song_test::WriteSongFolder(root_ / "song", WithTextChart("[Song]\n{\n}\n"));
+    std::filesystem::resize_file(root_ / "song" / "notes.chart", 50 * 1024 * 1024);
+    const SongEntry s = SongLibrary::ReadSong((root_ / "song").string());
+    EXPECT_FALSE(s.Playable);
+    EXPECT_EQ(s.Problem, "the chart is damaged (notes.chart: is larger than 16 MB, too big for a chart)");
 }
 
 TEST_F(SongFolderTest, TheSongIniGivesWhatTheListShows) {

@@ -8,6 +8,7 @@
 
 #include "game/ChartRules.h"
 #include "game/MidiBuilder.h"
+#include "game/SongFolderWriter.h"
 #include "game/TMidiFile.h"
 #include "media/TStream.h"
 #include "support/ToolTest.h"
@@ -155,6 +156,72 @@ TEST_F(TotemChart, BadCommandLinesAreRefused) {
          {std::string(""), "play " + Q(chart) + " 1", "info " + Q(chart), "info " + Q(chart) + " one",
           "dump " + Q(chart) + " 1 2", "check " + Q(chart) + " 1", "check " + Q(chart) + " 1 0",
           "check " + Q(chart) + " 1 -1", "check " + Q(chart) + " 1 fast", "info " + Q(chart) + " 99999999999"}) {
+        ToolRun run = Tool(args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_EQ(run.out, "") << args;
+        EXPECT_NE(run.err.find("usage"), std::string::npos) << args;
+    }
+}
+
+// --- a player's song folder --------------------------------------------------------
+
+// The hard part of one short song in either format: a chord whose lowest
+// lane is held, an open note (the middle line; a MIDI chart writes that
+// lane), a plain note; song.ini delays it 100 ms.
+song_test::SongFiles PlayersSong(bool text) {
+    song_test::SongFiles files;
+    files.ini = "[song]\nname = Tool Song\ndelay = 100\n";
+    if (text) {
+        song_test::TextChart chart;
+        chart.Notes[2] = {{192, 3, 0}, {192, 1, 400}, {384, 7, 0}, {576, 0, 0}};
+        files.notes = false;
+        files.textChart = chart.Build();
+    } else {
+        song_test::CommunityChart chart;
+        chart.Division = 192;
+        chart.AddPart("PART GUITAR").notes = {{192, 87, 0}, {192, 85, 400}, {384, 86, 0}, {576, 84, 0}};
+        files.chart = chart.Build();
+    }
+    return files;
+}
+
+TEST_F(TotemChart, NotesPrintsWhatAPlayersSongPlaysInEitherFormat) {
+    for (const bool text : {true, false}) {
+        const fs::path folder = dir_ / (text ? "text" : "midi");
+        song_test::WriteSongFolder(folder, PlayersSong(text));
+        ToolRun run = Tool("notes " + Q(folder) + " hard");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, "600 2 1042\n1100 3 0\n1600 1 0\n") << (text ? "notes.chart" : "notes.mid");
+        // Another difficulty's block is empty: nothing to print, not an error.
+        run = Tool("notes " + Q(folder) + " easy");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(TotemChart, NotesRefusesWhatTheGameWouldRefuse) {
+    const fs::path damaged = dir_ / "damaged";
+    song_test::SongFiles files = PlayersSong(true);
+    files.textChart = Bytes{'[', 'S', 'o', 'n', 'g', ']', '\n', '{', '\n'};
+    song_test::WriteSongFolder(damaged, files);
+    const fs::path badIni = dir_ / "bad_ini";
+    files = PlayersSong(true);
+    files.ini = "no section here\n";
+    song_test::WriteSongFolder(badIni, files);
+    const fs::path empty = dir_ / "empty";
+    fs::create_directories(empty);
+    for (const auto& [folder, named] : {std::pair{damaged, damaged / "notes.chart"}, std::pair{badIni, badIni / "song.ini"},
+                                        std::pair{empty, empty}}) {
+        ToolRun run = Tool("notes " + Q(folder) + " expert");
+        EXPECT_EQ(run.status, 2) << folder;
+        EXPECT_EQ(run.out, "") << folder;
+        const std::vector<std::string> lines = Lines(run.err);
+        ASSERT_EQ(lines.size(), 1u) << run.err;
+        EXPECT_EQ(lines[0].rfind(named.string() + ": ", 0), 0u) << lines[0];
+    }
+    for (const std::string& args : {"notes " + Q(damaged), "notes " + Q(damaged) + " Hardest",
+                                    "notes " + Q(damaged) + " hard 1", std::string("notes")}) {
         ToolRun run = Tool(args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_EQ(run.out, "") << args;

@@ -5,10 +5,16 @@
 //   totem-chart dump FILE COMPLEXITY         every loaded note and message
 //   totem-chart check FILE COMPLEXITY SPEED  playability rules at that level
 //                                            speed; one line per violation
+//   totem-chart notes SONGDIR DIFFICULTY     what a player's song folder plays
+//                                            at that difficulty: one line
+//                                            "<start ms> <line 1-5> <hold ms>"
+//                                            per note
 //
-// COMPLEXITY is the level's octave shift. Exit status: 0 fine, 1 rules
-// broken (check), 2 unreadable chart or bad command line.
+// COMPLEXITY is the level's octave shift; DIFFICULTY easy, medium, hard or
+// expert. Exit status: 0 fine, 1 rules broken (check), 2 unreadable chart or
+// bad command line.
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -18,19 +24,26 @@
 #include <vector>
 
 #include "game/ChartRules.h"
+#include "game/OwnChart.h"
+#include "game/SongDifficulty.h"
+#include "game/SongIni.h"
 #include "game/TMidiFile.h"
+#include "media/Files.h"
 #include "tools/common/ToolCommandLine.h"
 
 namespace {
 
 const ToolCommandLine kCommandLine{
     .tool = "totem-chart",
-    .forms = {"info FILE COMPLEXITY", "dump FILE COMPLEXITY", "check FILE COMPLEXITY SPEED"},
+    .forms = {"info FILE COMPLEXITY", "dump FILE COMPLEXITY", "check FILE COMPLEXITY SPEED",
+              "notes SONGDIR DIFFICULTY"},
     .about = "Reads a song chart (notes.mid) the way a level loads it. info: the lines the game\n"
              "prints while loading, then a summary; dump: every loaded note and message; check:\n"
              "the playability rules at that level speed, one line per violation. COMPLEXITY is\n"
-             "the level's octave shift. Exit status: 0 fine, 1 rules broken, 2 unreadable chart\n"
-             "or bad command line.",
+             "the level's octave shift. notes: what a player's song folder (notes.mid, else\n"
+             "notes.chart, and song.ini's delay) plays at DIFFICULTY (easy, medium, hard,\n"
+             "expert), one line \"<start ms> <line 1-5> <hold ms>\" per note. Exit status: 0\n"
+             "fine, 1 rules broken, 2 unreadable chart or bad command line.",
     // The octave shift may be negative; the tool writes no file.
     .negativeNumbers = true,
 };
@@ -142,12 +155,59 @@ void Dump(const TMidiFile& chart) {
     }
 }
 
+bool ParseDifficulty(const std::string& text, SongDifficulty& value) {
+    for (const SongDifficulty d : ALL_SONG_DIFFICULTIES) {
+        std::string name = DifficultyName(d);
+        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (name == text) {
+            value = d;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The notes a player's song folder plays, read as the song list and the
+// highway read them.
+int Notes(const std::string& folder, SongDifficulty difficulty) {
+    int delayMs = 0;
+    const std::string iniPath = folder + "/song.ini";
+    if (PathKind(iniPath) != 0) {
+        SongIni ini;
+        // The game refuses such a song; so does the tool.
+        if (!ini.Load(iniPath)) {
+            std::fprintf(stderr, "%s\n", ini.Error().c_str());
+            return 2;
+        }
+        delayMs = ini.DelayMs();
+    }
+    const std::string path = OwnChart::ChartPath(folder);
+    if (path.empty()) {
+        std::fprintf(stderr, "%s: no notes.mid or notes.chart in the folder\n", folder.c_str());
+        return 2;
+    }
+    OwnChartTicks chart;
+    std::string error;
+    if (!OwnChart::Read(path, chart, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    for (const PlayedNote& n : OwnChart::Play(chart, difficulty, delayMs).notes)
+        std::printf("%d %d %d\n", n.startMs, n.line, n.holdMs);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (const auto status = kCommandLine.Check(argc, argv)) return *status;
     if (argc < 2) return Usage();
     const std::string command = argv[1];
+    if (command == "notes") {
+        SongDifficulty difficulty = SongDifficulty::Easy;
+        if (argc != 4 || !ParseDifficulty(argv[3], difficulty)) return Usage();
+        return Notes(argv[2], difficulty);
+    }
     const int wanted = command == "check" ? 5 : 4;
     if ((command != "info" && command != "dump" && command != "check") || argc != wanted) return Usage();
     const std::string path = argv[2];
