@@ -73,7 +73,11 @@ TEST_P(FolderChart, EachDifficultyReadsBackAsTheLinesOfItsChart) {
             if (!IsLineItem(i)) continue;
             // Held past a quarter note only when the game's chart holds it that long.
             const bool held = i.velocity >= 90 && i.velocity <= 120 && i.length > SongScore::kPpqn;
-            expected.emplace_back(i.note, c.score.ReaderMs(i.tick), held);
+            // A player's chart's times are rounded to the nearest millisecond
+            // (the story's own reader cuts them down).
+            const int startMs = static_cast<int>(
+                std::llround(double(i.tick) * double(c.score.tempoUs) / (SongScore::kPpqn * 1000.0)));
+            expected.emplace_back(i.note, startMs, held);
         }
         ASSERT_FALSE(expected.empty()) << c.name << " complexity " << chart.complexity;
         ASSERT_TRUE(std::any_of(expected.begin(), expected.end(), [](const auto& e) { return std::get<2>(e); }) ||
