@@ -518,18 +518,15 @@ void TGryph::KeepTracksInStep(float frameMs) {
     const double behindAt = -(static_cast<double>(frameMs) + kFrameMs);
     const double aheadAt = kFrameMs + AudioLeadMs();
     bool outOfStep = false;
-    std::vector<std::pair<ChannelPtr, SoundPtr>> tracks = {{GuitarChannel, GuitarSound}, {SongChannel, SongSound}};
-    for (size_t i = 0; i < MoreBandChannels.size() && i < MoreBandSounds.size(); ++i)
-        tracks.emplace_back(MoreBandChannels[i], MoreBandSounds[i]);
-    for (const auto& [channel, sound] : tracks) {
-        if (!channel || !sound || sound->Rate() <= 0) continue;
+    ForEachTrack([&](const ChannelPtr& channel, const SoundPtr& sound) {
+        if (!channel || !sound || sound->Rate() <= 0) return;
         const double rate = sound->Rate();
         // A track that ended on its last sample while the chart goes on is
         // where it should be; one that ended early during a stall is not.
         const double due = std::min<double>(SongTime, static_cast<double>(sound->Frames()) * 1000.0 / rate);
         const double drift = static_cast<double>(channel->Position()) * 1000.0 / rate - due;
         outOfStep = outOfStep || drift < behindAt || drift > aheadAt;
-    }
+    });
     if (outOfStep) SeekChannels(TrackChannels(), SongTime);
 }
 
@@ -552,8 +549,8 @@ void TGryph::Update(float dt) {
     UpdateRazogrev(dt);
     UpdateLights(dt);
     TImpulseEffectController::Update(dt);
-    const std::vector<ChannelPtr> tracks = TrackChannels();
-    const bool playing = std::any_of(tracks.begin(), tracks.end(), [](const ChannelPtr& c) { return c && c->Playing() != 0; });
+    bool playing = false;
+    ForEachTrack([&playing](const ChannelPtr& c, const SoundPtr&) { playing = playing || (c && c->Playing() != 0); });
     if (!playing && Game) Game->LevelComplete();
 }
 

@@ -55,6 +55,15 @@ class TGryph : public ItemOwner {
     // The lead, the band's first track and the rest of the band, null ones
     // included: what pauses, resumes, stops and seeks together.
     std::vector<ChannelPtr> TrackChannels() const;
+    // Calls visit(channel, sound) for each of those tracks without building a
+    // list: the frame's checks run through it.
+    template <class Visit>
+    void ForEachTrack(Visit visit) const {
+        visit(GuitarChannel, GuitarSound);
+        visit(SongChannel, SongSound);
+        for (size_t i = 0; i < MoreBandChannels.size(); ++i)
+            visit(MoreBandChannels[i], i < MoreBandSounds.size() ? MoreBandSounds[i] : SoundPtr());
+    }
     int32_t MouseUpped = 0, MouseUppTime = 0, MouseDowned = 0;  // click tracking
     float GryphLightAlpha = 0;
     float GryphLightDist = 0;
