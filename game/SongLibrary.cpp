@@ -140,7 +140,6 @@ SongEntry SongLibrary::ReadSong(const std::string& folder) {
     const SongTracks tracks = ChooseTracks(folder);
     song.BandFiles = tracks.BandFiles;
     song.LeadFile = tracks.LeadFile;
-    song.HasGuitar = !tracks.LeadFile.empty();
 
     if (notesPath.empty()) {
         song.Problem = "no notes.mid or notes.chart (the chart) in the folder";

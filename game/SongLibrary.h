@@ -19,11 +19,11 @@ struct SongEntry {
     std::string LoadingPhrase;  // shown on the loading screen while the song loads
     bool Playable = false;
     std::string Problem;     // why it is not playable, in plain words
-    // Without a lead track the band track plays alone and nothing mutes.
-    bool HasGuitar = false;
     // The files that play, by name inside the folder (see SongTracks).
     std::vector<std::string> BandFiles;
     std::string LeadFile;
+    // Without a lead track the band plays alone and nothing mutes.
+    bool HasGuitar() const { return !LeadFile.empty(); }
     // Difficulties whose chart has notes for the guitar, easiest first.
     std::vector<SongDifficulty> Difficulties;
 };

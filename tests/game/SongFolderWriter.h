@@ -228,7 +228,7 @@ struct SongFiles {
     std::string ini = "[song]\nname = Test Song\nartist = Test Band\ndelay = 0\n";  // empty: no song.ini
     Bytes chart = FullChart().Build();
     // Written as notes.chart when not empty.
-    Bytes textChart;
+    Bytes textChart = {};
 };
 
 // Makes `folder` and writes the files `files` asks for.

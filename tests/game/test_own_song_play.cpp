@@ -146,7 +146,9 @@ TEST_P(OwnSongPlay, TheChosenPartPlaysToTheEndAndItsResultIsKeptApart) {
     // song.ogg (unless cut to nothing) and the stems; the first is SongChannel.
     const size_t bandTracks = c.stems.size() + (c.bandEmpty ? 0 : 1);
     ASSERT_EQ(Game->Gryph->MoreBandChannels.size(), bandTracks > 0 ? bandTracks - 1 : 0);
-    if (hasLead) EXPECT_EQ(Game->Gryph->GuitarSound->Rate(), c.leadFile == "guitar.ogg" ? 22050 : 48000);
+    if (hasLead) {
+        EXPECT_EQ(Game->Gryph->GuitarSound->Rate(), c.leadFile == "guitar.ogg" ? 22050 : 48000);
+    }
     // Long tracks stream: memory holds their buffers, not their sound.
     for (const SoundPtr& sound : Game->Gryph->MoreBandSounds) EXPECT_TRUE(sound && sound->Streamed());
     EXPECT_TRUE(Game->Gryph->SongSound->Streamed());

@@ -115,7 +115,7 @@ TEST_P(SongFolder, SaysWhetherItPlaysAndWhyNot) {
     EXPECT_EQ(s.Problem.rfind(c.problemStart, 0), 0u) << s.Problem;
     EXPECT_EQ(s.Problem.empty(), c.playable) << s.Problem;
     EXPECT_EQ(s.Problem.find(root_.string()), std::string::npos) << "the list names the song already: " << s.Problem;
-    EXPECT_EQ(s.HasGuitar, c.hasGuitar);
+    EXPECT_EQ(s.HasGuitar(), c.hasGuitar);
     EXPECT_EQ(s.Title, c.title);
     EXPECT_EQ(s.BandFiles, c.band.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.band});
     EXPECT_EQ(s.LeadFile, c.hasGuitar ? "guitar.ogg" : "");

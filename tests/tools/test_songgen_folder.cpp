@@ -174,7 +174,7 @@ TEST_F(SongGenFolder, WritesASongTheSongListPlaysWithItsDelay) {
     EXPECT_EQ(song.Title, "Folder Test");
     EXPECT_EQ(song.Artist, "Totem Riff");
     EXPECT_EQ(song.DelayMs, 250);
-    EXPECT_TRUE(song.HasGuitar);
+    EXPECT_TRUE(song.HasGuitar());
     EXPECT_EQ(song.Difficulties, std::vector<SongDifficulty>(ALL_SONG_DIFFICULTIES.begin(), ALL_SONG_DIFFICULTIES.end()));
     EXPECT_EQ(Slurp(dir_ / "plain" / "notes.mid"), Slurp(dir_ / "late" / "notes.mid"));
     for (const auto& e : fs::directory_iterator(dir_ / "late")) EXPECT_NE(e.path().extension(), ".part");
