@@ -26,9 +26,10 @@ struct OwnChartTicks {
     int tempoTicksPerQuarter = 480;             // ticks per quarter as the tempo map counts them
     double offsetMs = 0;                        // added to every time before the delay
     std::array<std::vector<OwnChartNote>, 4> notes;  // index = SongDifficulty
-    // The chart's own name for the song and its artist, for a folder whose
-    // song.ini gives none; empty when the format has no place for them.
-    std::string title, artist;
+    // What the chart says of the song (its name, artist, album, genre, year,
+    // charter), for a folder whose song.ini gives none; empty when the format
+    // has no place for them.
+    std::string title, artist, album, genre, year, charter;
 };
 
 // A note as the game plays it.

@@ -156,9 +156,13 @@ SongEntry SongLibrary::ReadSong(const std::string& folder) {
         } else {
             song.Difficulties = DifficultiesWithNotes(chart, song.DelayMs);
             if (song.Difficulties.empty()) song.Problem = "the chart has no guitar notes";
-            // The text chart names the song too; song.ini's names come first.
+            // The text chart describes the song too; song.ini comes first.
             if (!titleFromIni && !chart.title.empty()) song.Title = chart.title;
-            if (song.Artist.empty()) song.Artist = chart.artist;
+            for (auto [mine, charts] : {std::pair{&song.Artist, &chart.artist}, {&song.Album, &chart.album},
+                                        {&song.Genre, &chart.genre}, {&song.Year, &chart.year},
+                                        {&song.Charter, &chart.charter}}) {
+                if (mine->empty()) *mine = *charts;
+            }
         }
     }
     song.Playable = song.Problem.empty();

@@ -183,6 +183,9 @@ bool TChartText::ReadSongLine(std::string_view key, std::string_view value) {
                                Field{"Genre", &Genre}, Field{"Year", &Year}, Field{"Charter", &Charter}}) {
             if (SameIgnoringCase(key, f.key)) *f.value = Utf8OrLatin1(text);
         }
+        // Charts are often written with the year as ", 1987", a leftover of
+        // the tool that made them; the list shows the year alone.
+        if (SameIgnoringCase(key, "Year")) Year.erase(0, Year.find_first_not_of(", "));
     }
     return true;
 }
@@ -252,5 +255,9 @@ OwnChartTicks TChartText::Ticks() const {
     }
     out.title = Name;
     out.artist = Artist;
+    out.album = Album;
+    out.genre = Genre;
+    out.year = Year;
+    out.charter = Charter;
     return out;
 }

@@ -126,7 +126,7 @@ TEST(ChartText, KeepsTheSongsNamesAndItsSections) {
     EXPECT_EQ(chart.Artist, "The Lanes");
     EXPECT_EQ(chart.Album, "Roads");
     EXPECT_EQ(chart.Genre, "rock");
-    EXPECT_EQ(chart.Year, ", 2019");
+    EXPECT_EQ(chart.Year, "2019");  // without the comma charts often put before it
     EXPECT_EQ(chart.Charter, "someone");
     EXPECT_EQ(chart.Resolution, 192);
     EXPECT_DOUBLE_EQ(chart.OffsetSeconds, 0.5);

@@ -182,13 +182,31 @@ TEST_F(SongFolderTest, ADamagedChartIsExplainedInTheChartReadersWords) {
     EXPECT_EQ(songs[0].Problem, "the chart is damaged (notes.mid" + reader.Error.substr(path.size()) + ")");
 }
 
-TEST_F(SongFolderTest, TheTextChartsArtistStandsInForSongInis) {
-    song_test::WriteSongFolder(root_ / "a", WithTextChart(FullTextChart(), false, "[song]\nname = N\n"));
-    song_test::WriteSongFolder(root_ / "b", WithTextChart(FullTextChart(), false, "[song]\nartist = A\n"));
-    EXPECT_EQ(SongLibrary::ReadSong((root_ / "a").string()).Artist, "Chart Band");
+TEST_F(SongFolderTest, TheTextChartsDescriptionStandsInForSongInis) {
+    // The chart's [Song] also names its album, genre, year and charter.
+    std::string chart = FullTextChart();
+    const std::string artistLine = "  Artist = \"Chart Band\"\n";
+    ASSERT_NE(chart.find(artistLine), std::string::npos);
+    chart.insert(chart.find(artistLine) + artistLine.size(),
+                 "  Album = \"Chart Album\"\n  Genre = \"rock\"\n  Year = \", 1987\"\n  Charter = \"Chart Hand\"\n");
+    song_test::WriteSongFolder(root_ / "a", WithTextChart(chart, false, "[song]\nname = N\n"));
+    song_test::WriteSongFolder(root_ / "b",
+                               WithTextChart(chart, false, "[song]\nartist = A\nalbum = Al\ngenre = G\nyear = 1999\n"
+                                                           "charter = C\n"));
+    const SongEntry a = SongLibrary::ReadSong((root_ / "a").string());
+    EXPECT_EQ(a.Title, "N");
+    EXPECT_EQ(a.Artist, "Chart Band");
+    EXPECT_EQ(a.Album, "Chart Album");
+    EXPECT_EQ(a.Genre, "rock");
+    EXPECT_EQ(a.Year, "1987");  // the comma charts often keep is left out
+    EXPECT_EQ(a.Charter, "Chart Hand");
     const SongEntry b = SongLibrary::ReadSong((root_ / "b").string());
-    EXPECT_EQ(b.Artist, "A");
     EXPECT_EQ(b.Title, "Chart Song");
+    EXPECT_EQ(b.Artist, "A");
+    EXPECT_EQ(b.Album, "Al");
+    EXPECT_EQ(b.Genre, "G");
+    EXPECT_EQ(b.Year, "1999");
+    EXPECT_EQ(b.Charter, "C");
 }
 
 TEST_F(SongFolderTest, AHugeTextChartIsRefusedUnread) {
