@@ -93,6 +93,8 @@ void TKeyboardFocus::Move(const std::vector<WidgetPtr>& buttons, int dx, int dy)
     if (best) Set(best);
 }
 
+bool TKeyboardFocus::SpaceTypes = false;
+
 void TKeyboardFocus::Update(const std::vector<WidgetPtr>& list, const WidgetPtr& topModal, bool mouseMoved) {
     const auto buttons = Candidates(list, topModal);
     auto current = focused_.lock();
@@ -125,6 +127,6 @@ void TKeyboardFocus::Update(const std::vector<WidgetPtr>& list, const WidgetPtr&
     };
     if (KeyHitCount(KEY_UP) > 0) upDown(-1);
     if (KeyHitCount(KEY_DOWN) > 0) upDown(1);
-    if (KeyHitCount(KEY_ENTER) + KeyHitCount(KEY_SPACE) > 0)
+    if (KeyHitCount(KEY_ENTER) + (SpaceTypes ? 0 : KeyHitCount(KEY_SPACE)) > 0)
         if (const auto pressed = focused_.lock()) pressed->KeyPress();
 }

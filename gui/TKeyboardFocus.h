@@ -20,6 +20,10 @@ public:
     // after it may take input this frame. `mouseMoved`: the mouse moved since
     // the last frame.
     void Update(const std::vector<WidgetPtr>& list, const WidgetPtr& topModal, bool mouseMoved);
+    // Set by a screen that takes typed text, while its field holds some:
+    // Space then types a space there rather than pressing the focused button
+    // (Enter still presses).
+    static bool SpaceTypes;
     // The focused widget, or null.
     WidgetPtr Focused() const { return focused_.lock(); }
     void Clear();

@@ -39,6 +39,9 @@ int KeyOfButton(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_A: return KEY_ENTER;
         case SDL_CONTROLLER_BUTTON_B: return KEY_ESCAPE;
         case SDL_CONTROLLER_BUTTON_START: return KEY_P;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KEY_PAGE_UP;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KEY_PAGE_DOWN;
+        case SDL_CONTROLLER_BUTTON_Y: return KEY_F3;
         default: return 0;
     }
 }
@@ -53,6 +56,9 @@ SDL_GameControllerButton SdlButtonOf(PadButton button) {
         case PadButton::DpadDown: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
         case PadButton::DpadLeft: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
         case PadButton::DpadRight: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+        case PadButton::LeftShoulder: return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+        case PadButton::RightShoulder: return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+        case PadButton::North: return SDL_CONTROLLER_BUTTON_Y;
     }
     return SDL_CONTROLLER_BUTTON_INVALID;
 }

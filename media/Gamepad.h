@@ -8,11 +8,13 @@
 //   south button (A)      Enter (press the focused button; click on the highway)
 //   east button (B)       Escape (back out of a dialog or screen)
 //   Start                 P (pause and resume a level)
+//   shoulders             Page Up, Page Down (a list's pages)
+//   north button (Y)      F3 (the next order of a list)
 // The left stick is read as a position instead (PadStickX). While the game
 // window is in the background (AppSuspended) pads are ignored, as the keys are.
 
 // The buttons tests press on a virtual pad.
-enum class PadButton { South, East, Start, Back, DpadUp, DpadDown, DpadLeft, DpadRight };
+enum class PadButton { South, East, Start, Back, DpadUp, DpadDown, DpadLeft, DpadRight, LeftShoulder, RightShoulder, North };
 
 // Pads open now.
 int PadCount();

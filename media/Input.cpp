@@ -76,13 +76,15 @@ int VirtualKeyOf(SDL_Keycode key) {
         case SDLK_RIGHT: return KEY_RIGHT;
         case SDLK_DOWN: return KEY_DOWN;
         case SDLK_DELETE: return KEY_DELETE;
+        case SDLK_PAGEUP: return KEY_PAGE_UP;
+        case SDLK_PAGEDOWN: return KEY_PAGE_DOWN;
         default: return 0;
     }
 }
 
 SDL_Keycode SdlKeyOf(int vk) {
     for (SDL_Keycode k : {SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE, SDLK_BACKSPACE, SDLK_TAB, SDLK_LEFT, SDLK_UP,
-                          SDLK_RIGHT, SDLK_DOWN, SDLK_DELETE})
+                          SDLK_RIGHT, SDLK_DOWN, SDLK_DELETE, SDLK_PAGEUP, SDLK_PAGEDOWN})
         if (VirtualKeyOf(k) == vk) return k;
     if (vk >= KEY_A && vk <= KEY_A + 25) return SDLK_a + (vk - KEY_A);
     if (vk >= KEY_0 && vk <= KEY_0 + 9) return SDLK_0 + (vk - KEY_0);

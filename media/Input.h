@@ -5,10 +5,11 @@
 // Keys use the Windows virtual-key numbers the game was written against.
 enum VirtualKey : int {
     KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13, KEY_ESCAPE = 27, KEY_SPACE = 32,
+    KEY_PAGE_UP = 33, KEY_PAGE_DOWN = 34,
     KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40, KEY_DELETE = 46,
     KEY_0 = 48, KEY_1 = 49, KEY_2 = 50, KEY_3 = 51, KEY_4 = 52, KEY_5 = 53,
     KEY_A = 65, KEY_C = 67, KEY_H = 72, KEY_M = 77, KEY_N = 78, KEY_P = 80,
-    KEY_S = 83, KEY_V = 86, KEY_X = 88, KEY_F1 = 112
+    KEY_S = 83, KEY_V = 86, KEY_X = 88, KEY_F1 = 112, KEY_F3 = 114
 };
 
 void PollEvents();

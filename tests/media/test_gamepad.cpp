@@ -50,7 +50,8 @@ TEST_F(GamepadTest, ButtonsArriveAsTheKeysTheyStandFor) {
     } cases[] = {{PadButton::South, KEY_ENTER},     {PadButton::East, KEY_ESCAPE},
                  {PadButton::Start, KEY_P},         {PadButton::DpadUp, KEY_UP},
                  {PadButton::DpadDown, KEY_DOWN},   {PadButton::DpadLeft, KEY_LEFT},
-                 {PadButton::DpadRight, KEY_RIGHT}};
+                 {PadButton::DpadRight, KEY_RIGHT}, {PadButton::LeftShoulder, KEY_PAGE_UP},
+                 {PadButton::RightShoulder, KEY_PAGE_DOWN}, {PadButton::North, KEY_F3}};
     for (const auto& c : cases) {
         SetVirtualPadButton(pad_, c.button, true);
         PollEvents();
