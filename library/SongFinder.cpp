@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 #include "library/FoldText.h"
 
@@ -78,14 +80,32 @@ void SongFinder::SetSongs(std::shared_ptr<const std::vector<SongEntry>> songs) {
     std::vector<std::unique_ptr<Keys>> keys(static_cast<size_t>(count));
     std::vector<int> newIndexOf(keys_.size(), -1);
     std::vector<int> fresh;
+    // Folder → old index, made only once a song is not in its old place.
+    std::unordered_map<std::string_view, int> byFolder;
+    bool mapped = false;
+    size_t unclaimed = keys_.size();
     for (int i = 0; i < count; ++i) {
         const SongEntry& song = list[size_t(i)];
-        const auto old = byFolder_.find(song.Folder);
-        if (old != byFolder_.end() && keys_[size_t(old->second)]) {
-            const Keys& k = *keys_[size_t(old->second)];
+        // A list read again mostly keeps its songs where they were: the same
+        // place is tried before the folder is looked up.
+        int from = i < int(keys_.size()) && keys_[size_t(i)] && keys_[size_t(i)]->folder == song.Folder ? i : -1;
+        if (from < 0 && unclaimed > 0) {
+            if (!mapped) {
+                // The keys stay where they are when claimed, so the views hold.
+                byFolder.reserve(keys_.size());
+                for (size_t j = 0; j < keys_.size(); ++j)
+                    if (keys_[j]) byFolder.emplace(keys_[j]->folder, int(j));
+                mapped = true;
+            }
+            const auto old = byFolder.find(song.Folder);
+            if (old != byFolder.end() && keys_[size_t(old->second)]) from = old->second;
+        }
+        if (from >= 0) {
+            const Keys& k = *keys_[size_t(from)];
             if (SameTexts(k.folder, song, k.rawTitle, k.rawArtist, k.rawAlbum, k.rawGenre, k.rawYear, k.lengthMs)) {
-                newIndexOf[size_t(old->second)] = i;
-                keys[size_t(i)] = std::move(keys_[size_t(old->second)]);
+                newIndexOf[size_t(from)] = i;
+                keys[size_t(i)] = std::move(keys_[size_t(from)]);
+                --unclaimed;
                 continue;
             }
         }
@@ -115,9 +135,6 @@ void SongFinder::SetSongs(std::shared_ptr<const std::vector<SongEntry>> songs) {
     for (const int old : order_)
         if (newIndexOf[size_t(old)] >= 0) order.push_back(newIndexOf[size_t(old)]);
     keys_ = std::move(keys);
-    byFolder_.clear();
-    byFolder_.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) byFolder_.emplace(keys_[size_t(i)]->folder, i);
     const auto before = [this](int a, int b) { return Before(a, b); };
     std::sort(fresh.begin(), fresh.end(), before);
     const size_t kept = order.size();

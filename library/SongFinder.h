@@ -3,8 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "game/SongLibrary.h"
@@ -66,9 +64,8 @@ private:
 
     std::shared_ptr<const std::vector<SongEntry>> songs_;
     // By song index; each song's keys stay where they are when a replaced
-    // list takes them over, so byFolder_ may point into them.
+    // list takes them over.
     std::vector<std::unique_ptr<Keys>> keys_;
-    std::unordered_map<std::string_view, int> byFolder_;  // folder → index, for the next SetSongs
     std::vector<int> order_;  // every song, sorted
     std::vector<int> shown_;
     std::string query_;
