@@ -184,42 +184,34 @@ int SongFinder::Find(const std::string& folder) const {
 bool SongFinder::Before(int a, int b) const {
     const Keys& x = *keys_[size_t(a)];
     const Keys& y = *keys_[size_t(b)];
+    // The order's own key first; ties by artist then title, or for orders
+    // that are not about who plays, by title then artist.
     int c = 0;
+    bool titleFirst = true;
     switch (sort_) {
-        case SongSort::Title:
-            if ((c = CompareText(x.title, y.title)) == 0) c = CompareText(x.artist, y.artist);
-            break;
-        case SongSort::Artist:
-            if ((c = CompareText(x.artist, y.artist)) == 0) c = CompareText(x.title, y.title);
-            break;
+        case SongSort::Title: break;
+        case SongSort::Artist: c = CompareText(x.artist, y.artist); break;
         // The same album's songs stay together, and albums of one name by
         // different bands stay apart; the files give no track order.
         case SongSort::Album:
-            if ((c = CompareText(x.album, y.album)) == 0 && (c = CompareText(x.artist, y.artist)) == 0)
-                c = CompareText(x.title, y.title);
+            c = CompareText(x.album, y.album);
+            titleFirst = false;
             break;
         case SongSort::Genre:
-            if ((c = CompareText(x.genre, y.genre)) == 0 && (c = CompareText(x.artist, y.artist)) == 0)
-                c = CompareText(x.title, y.title);
+            c = CompareText(x.genre, y.genre);
+            titleFirst = false;
             break;
         // Oldest first, as records stand on a shelf.
         case SongSort::Year:
-            if ((c = CompareUp(x.year, y.year)) == 0 && (c = CompareText(x.artist, y.artist)) == 0)
-                c = CompareText(x.title, y.title);
+            c = CompareUp(x.year, y.year);
+            titleFirst = false;
             break;
-        case SongSort::Length:
-            if ((c = CompareUp(x.lengthMs, y.lengthMs)) == 0 && (c = CompareText(x.title, y.title)) == 0)
-                c = CompareText(x.artist, y.artist);
-            break;
-        case SongSort::Best:
-        case SongSort::Recent: {
-            const bool best = sort_ == SongSort::Best;
-            if ((c = CompareDown(best ? x.best : x.recent, best ? y.best : y.recent)) == 0 &&
-                (c = CompareText(x.title, y.title)) == 0)
-                c = CompareText(x.artist, y.artist);
-            break;
-        }
+        case SongSort::Length: c = CompareUp(x.lengthMs, y.lengthMs); break;
+        case SongSort::Best: c = CompareDown(x.best, y.best); break;
+        case SongSort::Recent: c = CompareDown(x.recent, y.recent); break;
     }
+    if (c == 0) c = titleFirst ? CompareText(x.title, y.title) : CompareText(x.artist, y.artist);
+    if (c == 0) c = titleFirst ? CompareText(x.artist, y.artist) : CompareText(x.title, y.title);
     // The folder last, so no two songs ever tie and the order never shuffles.
     if (c == 0) c = x.folder.compare(y.folder);
     return c != 0 ? c < 0 : a < b;

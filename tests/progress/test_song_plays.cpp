@@ -2,13 +2,12 @@
 // by a counter kept in the file, read leniently and written whole.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ProgressTestSupport.h"
 #include "progress/SongPlays.h"
 
 namespace {
@@ -87,21 +86,7 @@ TEST(SongPlays, ADamagedLineLosesThatSongsPlaceOnly) {
     EXPECT_EQ(huge.Size(), 0u);
 }
 
-class SongPlaysOnDisk : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("totem-songplays-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        saved_ = SongPlaysPath;
-        SongPlaysPath = (dir_ / "songplays.txt").string();
-    }
-    void TearDown() override {
-        SongPlaysPath = saved_;
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
-    std::string saved_;
-};
+using SongPlaysOnDisk = progress_test::SavedFileTest<&SongPlaysPath>;
 
 TEST_F(SongPlaysOnDisk, SavedWholeAndLoadedAgain) {
     SongPlays none;
