@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "media/Files.h"
+#include "progress/SongPlays.h"
 #include "progress/SongScores.h"
 #include "progress/TOptions.h"
 #include "progress/TimingFile.h"
@@ -60,6 +61,7 @@ void UseSaveFolder(const std::string& folder, const std::string& gameFolder) {
         OptionsFilePath = "options.dat";
         TimingFilePath = "timing.ini";
         SongScoresPath = "songscores.txt";
+        SongPlaysPath = "songplays.txt";
         return;
     }
     folderToMake = folder;
@@ -67,6 +69,7 @@ void UseSaveFolder(const std::string& folder, const std::string& gameFolder) {
     OptionsFilePath = (fs::path(folder) / "options.dat").string();
     TimingFilePath = (fs::path(folder) / "timing.ini").string();
     SongScoresPath = (fs::path(folder) / "songscores.txt").string();
+    SongPlaysPath = (fs::path(folder) / "songplays.txt").string();
 }
 
 bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {

@@ -29,9 +29,9 @@ std::string ChooseSaveFolder(const std::string& gameFolder, const UserFolders& f
 // folder is known.
 std::string ChooseSongsFolder(const UserFolders& folders);
 
-// Points UserFilePath, OptionsFilePath, TimingFilePath and SongScoresPath into `folder`. When it is
-// `gameFolder` they stay the bare names they always were, which the game
-// resolves in its folder.
+// Points UserFilePath, OptionsFilePath, TimingFilePath, SongScoresPath and
+// SongPlaysPath into `folder`. When it is `gameFolder` they stay the bare
+// names they always were, which the game resolves in its folder.
 void UseSaveFolder(const std::string& folder, const std::string& gameFolder);
 
 // Writes a saved file whole (see ReplaceFile). A file of the per-user folder

@@ -1,79 +1,18 @@
 #include "progress/SongScores.h"
 
-#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
 
-#include "media/Files.h"
-#include "media/System.h"
-#include "media/TStream.h"
-#include "progress/SaveFolder.h"
+#include "progress/SavedLines.h"
 
 std::string SongScoresPath = "songscores.txt";
+
+using namespace saved_lines;
 
 namespace {
 
 constexpr const char* kDifficultyNames[SongScores::kDifficulties] = {"easy", "medium", "hard", "expert"};
-// A player's whole library played at every difficulty stays far below these;
-// past them the file is not one of ours, and reading it must stay cheap.
-constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
-constexpr size_t kMaxNameBytes = 1024;
-
-std::string Escape(const std::string& s) {
-    std::string out;
-    for (const char ch : s) {
-        switch (ch) {
-            case '%': out += "%25"; break;
-            case '\t': out += "%09"; break;
-            case '\n': out += "%0A"; break;
-            case '\r': out += "%0D"; break;
-            default: out += ch;
-        }
-    }
-    return out;
-}
-
-int HexDigit(char ch) {
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-    return -1;
-}
-
-// False for a "%" not followed by two hex digits, or a name too long or empty.
-bool Unescape(std::string_view s, std::string& out) {
-    out.clear();
-    if (s.empty() || s.size() > 3 * kMaxNameBytes) return false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '%') {
-            out += s[i];
-            continue;
-        }
-        if (i + 2 >= s.size()) return false;
-        const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-        if (hi < 0 || lo < 0) return false;
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-    }
-    return out.size() <= kMaxNameBytes;
-}
-
-bool Number(std::string_view s, long long low, long long high, long long& out) {
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && out >= low && out <= high;
-}
-
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    size_t start = 0;
-    while (true) {
-        const size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-        if (tab == std::string_view::npos) return fields;
-        start = tab + 1;
-    }
-}
 
 int DifficultyOf(std::string_view name) {
     for (int d = 0; d < SongScores::kDifficulties; ++d)
@@ -105,31 +44,19 @@ bool SongScores::Record(const std::string& player, const std::string& song, int 
 
 bool SongScores::Read(const std::vector<uint8_t>& bytes) {
     best_.clear();
-    if (bytes.size() > kMaxFileBytes) return false;
-    const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    bool whole = true;
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\n', start);
-        if (end == std::string_view::npos) end = all.size();
-        std::string_view line = all.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
+    return EachLine(bytes, [this](std::string_view line) {
         const auto f = Fields(line);
         std::string player, song;
         long long points = 0, accuracy = 0, stars = 0;
         const int difficulty = f.size() == 6 ? DifficultyOf(f[2]) : -1;
         if (difficulty < 0 || !Unescape(f[0], player) || !Unescape(f[1], song) ||
-            !Number(f[3], 0, INT32_MAX, points) || !Number(f[4], 0, 100, accuracy) || !Number(f[5], 0, 3, stars)) {
-            whole = false;
-            continue;
-        }
+            !Number(f[3], 0, INT32_MAX, points) || !Number(f[4], 0, 100, accuracy) || !Number(f[5], 0, 3, stars))
+            return false;
         // Two lines for one result (a hand-edited file): the better one stands.
         Record(player, song, difficulty,
                {static_cast<int32_t>(points), static_cast<int>(accuracy), static_cast<int>(stars)});
-    }
-    return whole;
+        return true;
+    });
 }
 
 std::string SongScores::KeyOf(const std::string& songFolder) {
@@ -152,16 +79,7 @@ std::string SongScores::Text() const {
 }
 
 void LoadSongScores(SongScores& scores) {
-    std::vector<uint8_t> bytes;
-    if (PathKind(SongScoresPath) == 1)
-        if (const StreamPtr in = OpenRead(SongScoresPath)) bytes = in->ReadAll();
-    if (!scores.Read(bytes)) PrintLine(SongScoresPath + ": damaged, the results that cannot be read are left out");
+    if (!scores.Read(LoadSavedBytes(SongScoresPath))) SayDamaged(SongScoresPath, "the results");
 }
 
-bool SaveSongScores(const SongScores& scores) {
-    const std::string text = scores.Text();
-    std::string error;
-    if (SaveFileWhole(SongScoresPath, std::vector<uint8_t>(text.begin(), text.end()), error)) return true;
-    PrintLine(SongScoresPath + ": cannot be saved: " + error);
-    return false;
-}
+bool SaveSongScores(const SongScores& scores) { return SaveSavedText(SongScoresPath, scores.Text()); }

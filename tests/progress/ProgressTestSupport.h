@@ -64,4 +64,28 @@ void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
 // The file UserList and CurrentUser make, as bytes.
 Bytes EncodeUserList();
 
+// A saved file of the free play ("songscores.txt", "songplays.txt"; `Path` is
+// the global its path is kept in) in a folder of its own for each test, the
+// path put back after.
+template <std::string* Path>
+class SavedFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = *Path;
+        const std::string name = std::filesystem::path(saved_).filename().string();
+        dir_ = TestTempPath("totem-" + std::filesystem::path(name).stem().string());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        *Path = (dir_ / name).string();
+    }
+    void TearDown() override {
+        *Path = saved_;
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+
+private:
+    std::string saved_;
+};
+
 }  // namespace progress_test

@@ -15,6 +15,7 @@
 #include "media/TStream.h"
 #include "progress/ProgressGlobals.h"
 #include "progress/SaveFolder.h"
+#include "progress/SongPlays.h"
 #include "progress/SongScores.h"
 #include "progress/TOptions.h"
 #include "progress/TimingFile.h"
@@ -35,6 +36,7 @@ protected:
         savedOptionsPath_ = OptionsFilePath;
         savedTimingPath_ = TimingFilePath;
         savedScoresPath_ = SongScoresPath;
+        savedPlaysPath_ = SongPlaysPath;
         ResetUserFileState();
     }
     void TearDown() override {
@@ -43,6 +45,7 @@ protected:
         OptionsFilePath = savedOptionsPath_;
         TimingFilePath = savedTimingPath_;
         SongScoresPath = savedScoresPath_;
+        SongPlaysPath = savedPlaysPath_;
         UserList.clear();
         CurrentUser = nullptr;
         ResetUserFileState();
@@ -63,7 +66,7 @@ protected:
     std::string Game() const { return (root_ / "game").string(); }
 
     fs::path root_;
-    std::string savedUserPath_, savedOptionsPath_, savedTimingPath_, savedScoresPath_;
+    std::string savedUserPath_, savedOptionsPath_, savedTimingPath_, savedScoresPath_, savedPlaysPath_;
 };
 
 TEST_F(SaveFolderTest, TheGameFolderWhenWritableElseTheDesktopsDataFolder) {
@@ -146,12 +149,14 @@ TEST_F(SaveFolderTest, BesideTheGameTheNamesStayBareElsewhereTheyLeadIntoTheFold
     EXPECT_EQ(OptionsFilePath, "options.dat");
     EXPECT_EQ(TimingFilePath, "timing.ini");
     EXPECT_EQ(SongScoresPath, "songscores.txt");
+    EXPECT_EQ(SongPlaysPath, "songplays.txt");
     const fs::path data = root_ / "data" / "totem-riff";
     UseSaveFolder(data.string(), Game());
     EXPECT_EQ(UserFilePath, (data / "User.dat").string());
     EXPECT_EQ(OptionsFilePath, (data / "options.dat").string());
     EXPECT_EQ(TimingFilePath, (data / "timing.ini").string());
     EXPECT_EQ(SongScoresPath, (data / "songscores.txt").string());
+    EXPECT_EQ(SongPlaysPath, (data / "songplays.txt").string());
 }
 
 TEST_F(SaveFolderTest, TheFirstSaveMakesTheFolderAndWritesTheFilesThere) {

@@ -12,6 +12,7 @@
 
 #include "game/TLevelInfo.h"
 #include "game/TLevelStat.h"
+#include "ProgressTestSupport.h"
 #include "progress/ProgressGlobals.h"
 #include "progress/ProgressHooks.h"
 #include "progress/SongScores.h"
@@ -103,21 +104,7 @@ TEST(SongScores, ADamagedLineLosesThatResultOnly) {
     EXPECT_EQ(huge.Size(), 0u);
 }
 
-class SongScoresOnDisk : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("totem-songscores-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        saved_ = SongScoresPath;
-        SongScoresPath = (dir_ / "songscores.txt").string();
-    }
-    void TearDown() override {
-        SongScoresPath = saved_;
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
-    std::string saved_;
-};
+using SongScoresOnDisk = progress_test::SavedFileTest<&SongScoresPath>;
 
 TEST_F(SongScoresOnDisk, SavedWholeAndLoadedAgain) {
     SongScores none;
