@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,22 @@ TEST(SongCache, EveryFieldReadsBackAsWritten) {
     for (size_t i = 0; i < read.size(); ++i) ExpectSame(read[i], written[i]);
     ASSERT_TRUE(SongCache::Read(SongCache::Write({}), "songcache.bin", read, error)) << error;
     EXPECT_TRUE(read.empty());
+}
+
+// The fuzz corpus's seed is written by a script of its own: it must stay a
+// cache the game reads, or the fuzzer never gets past the header.
+TEST(SongCache, TheFuzzSeedIsACacheTheGameReads) {
+    std::ifstream in(std::string(TOTEM_SOURCE_DIR) + "/fuzz/corpus/songcache/songcache.bin", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<SongCache::Folder> read;
+    std::string error;
+    ASSERT_TRUE(SongCache::Read(bytes, "songcache.bin", read, error)) << error;
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].Song.BandFiles, (std::vector<std::string>{"song.ogg", "drums.opus"}));
+    EXPECT_EQ(read[0].Song.Difficulties,
+              (std::vector<SongDifficulty>{SongDifficulty::Easy, SongDifficulty::Medium, SongDifficulty::Expert}));
+    EXPECT_FALSE(read[1].Song.Playable);
+    EXPECT_EQ(SongCache::Write(read), bytes);
 }
 
 struct DamageCase {
