@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "game/Utf8Text.h"
 #include "library/FolderWalk.h"
@@ -34,9 +35,14 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, int& why) {
         why = errno;
         return false;
     }
+    // In one read when the size is known; a file that grows meanwhile is read to its end.
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(path, sizeError);
+    bytes.resize(sizeError ? 0 : size_t(size));
+    size_t have = std::fread(bytes.data(), 1, bytes.size(), file);
+    bytes.resize(have);
     uint8_t chunk[1 << 16];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
     const bool ok = !std::ferror(file);
     why = ok ? 0 : errno;
     std::fclose(file);
@@ -113,7 +119,10 @@ std::string LibraryScan::CacheProblem() const {
 }
 
 void LibraryScan::Publish(std::vector<SongEntry> songs) {
-    auto snapshot = std::make_shared<const std::vector<SongEntry>>(std::move(songs));
+    Publish(std::make_shared<const std::vector<SongEntry>>(std::move(songs)));
+}
+
+void LibraryScan::Publish(std::shared_ptr<const std::vector<SongEntry>> snapshot) {
     std::lock_guard<std::mutex> lock(mutex_);
     latest_ = std::move(snapshot);
     ++published_;
@@ -140,12 +149,12 @@ void LibraryScan::Run(std::string songsFolder, std::string cachePath, std::strin
         }
     }
     if (!std::is_sorted(cached.begin(), cached.end(), ByFolder)) std::sort(cached.begin(), cached.end(), ByFolder);
-    if (cacheUsed) {
-        std::vector<SongEntry> shown;
-        shown.reserve(cached.size());
-        for (const SongCache::Folder& f : cached) shown.push_back(f.Song);
-        Publish(std::move(shown));
-    }
+    // The cache's songs move into the list offered; their stamps stay here.
+    std::vector<SongEntry> shown;
+    shown.reserve(cached.size());
+    for (SongCache::Folder& f : cached) shown.push_back(std::move(f.Song));
+    auto fromDisk = std::make_shared<const std::vector<SongEntry>>(std::move(shown));
+    if (cacheUsed) Publish(fromDisk);
 
     std::vector<FoundFolder> found = FolderWalk::Walk(songsFolder, stop_);
     if (stop_) return;
@@ -157,15 +166,17 @@ void LibraryScan::Run(std::string songsFolder, std::string cachePath, std::strin
     std::vector<char> have(found.size(), 0);
     std::vector<size_t> toRead;
     size_t fromCache = 0;
+    const std::vector<SongEntry>& remembered = *fromDisk;
     for (size_t i = 0; i < found.size(); ++i) {
-        const auto at = std::lower_bound(cached.begin(), cached.end(), found[i].Path,
-                                         [](const SongCache::Folder& f, const std::string& p) { return f.Song.Folder < p; });
-        const bool known = at != cached.end() && at->Song.Folder == found[i].Path;
+        const auto at = std::lower_bound(remembered.begin(), remembered.end(), found[i].Path,
+                                         [](const SongEntry& s, const std::string& p) { return s.Folder < p; });
+        const bool known = at != remembered.end() && at->Folder == found[i].Path;
+        const SongCache::Folder* stamp = known ? &cached[size_t(at - remembered.begin())] : nullptr;
         if (known) {
-            songs[i] = std::move(at->Song);
+            songs[i] = *at;
             have[i] = 1;
         }
-        if (known && at->Stamp == found[i].Stamp && at->FileCount == found[i].FileCount) {
+        if (known && stamp->Stamp == found[i].Stamp && stamp->FileCount == found[i].FileCount) {
             ++fromCache;
             ++done_;
         } else {
@@ -175,6 +186,7 @@ void LibraryScan::Run(std::string songsFolder, std::string cachePath, std::strin
     const bool changed = !cacheUsed || !toRead.empty() || fromCache != cached.size();
     cached.clear();
     cached.shrink_to_fit();
+    fromDisk.reset();
 
     std::mutex songsMutex;
     std::condition_variable readOne;

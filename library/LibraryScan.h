@@ -52,6 +52,7 @@ public:
 private:
     void Run(std::string songsFolder, std::string cachePath, std::string reportPath);
     void Publish(std::vector<SongEntry> songs);
+    void Publish(std::shared_ptr<const std::vector<SongEntry>> snapshot);
 
     std::thread thread_;
     std::atomic<bool> stop_{false};
