@@ -292,6 +292,14 @@ INSTANTIATE_TEST_SUITE_P(
                         fs::resize_file(songs / "huge" / "notes.chart", 50 * 1024 * 1024);
                     },
                     "huge", "the chart is damaged (notes.chart: is larger than 16 MB", 1},
+        HostileCase{"huge_midi_chart",
+                    [](const fs::path& songs) {
+                        SongFiles files;
+                        files.chart = {'M', 'T', 'h', 'd'};
+                        song_test::WriteSongFolder(songs / "huge", files);
+                        fs::resize_file(songs / "huge" / "notes.mid", 50 * 1024 * 1024);
+                    },
+                    "huge", "the chart is damaged (notes.mid", 1},
         // Eight folders deep is walked; the ninth is not.
         HostileCase{"too_deep",
                     [](const fs::path& songs) {
