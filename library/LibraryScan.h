@@ -46,7 +46,7 @@ public:
     // after `timeoutMs`.
     bool WaitFinished(int timeoutMs);
     // Why the cache was not used ("songcache.bin is damaged (…)") when there
-    // was one and it was not; empty otherwise.
+    // was one and it was not, or why it could not be kept; empty otherwise.
     std::string CacheProblem() const;
 
 private:

@@ -31,12 +31,8 @@ namespace {
 class Writer {
 public:
     explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
-    void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) out_.push_back(uint8_t(v >> (8 * i)));
-    }
-    void U64(uint64_t v) {
-        for (int i = 0; i < 8; ++i) out_.push_back(uint8_t(v >> (8 * i)));
-    }
+    void U32(uint32_t v) { Number(v); }
+    void U64(uint64_t v) { Number(v); }
     void I32(int32_t v) { U32(uint32_t(v)); }
     void Text(const std::string& s) {
         U32(uint32_t(s.size()));
@@ -44,6 +40,10 @@ public:
     }
 
 private:
+    template <typename T>
+    void Number(T v) {
+        for (size_t i = 0; i < sizeof(T); ++i) out_.push_back(uint8_t(v >> (8 * i)));
+    }
     std::vector<uint8_t>& out_;
 };
 
@@ -59,20 +59,8 @@ public:
         if (ok_) why_ = why;
         ok_ = false;
     }
-    uint32_t U32() {
-        if (!Need(4)) return 0;
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= uint32_t(data_[at_ + i]) << (8 * i);
-        at_ += 4;
-        return v;
-    }
-    uint64_t U64() {
-        if (!Need(8)) return 0;
-        uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) v |= uint64_t(data_[at_ + i]) << (8 * i);
-        at_ += 8;
-        return v;
-    }
+    uint32_t U32() { return Number<uint32_t>(); }
+    uint64_t U64() { return Number<uint64_t>(); }
     int32_t I32() { return int32_t(U32()); }
     std::string Text() {
         const uint32_t size = U32();
@@ -84,6 +72,15 @@ public:
     }
 
 private:
+    // Little-endian, whatever the machine.
+    template <typename T>
+    T Number() {
+        if (!Need(sizeof(T))) return 0;
+        T v = 0;
+        for (size_t i = 0; i < sizeof(T); ++i) v |= T(data_[at_ + i]) << (8 * i);
+        at_ += sizeof(T);
+        return v;
+    }
     bool Need(size_t n) {
         if (ok_ && n > Left()) Fail("it ends inside a song");
         return ok_;
