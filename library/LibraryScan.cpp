@@ -58,8 +58,6 @@ SongEntry ReadFolder(const FoundFolder& found) {
     return song;
 }
 
-bool ByFolder(const SongCache::Folder& a, const SongCache::Folder& b) { return a.Song.Folder < b.Song.Folder; }
-
 // The report's text: a line of counts, then each song left out and why, by
 // its folder inside the songs folder, in UTF-8 whatever the file system's names.
 std::string ReportText(const std::string& songsFolder, const std::vector<SongEntry>& songs) {
@@ -131,14 +129,15 @@ void LibraryScan::Publish(std::shared_ptr<const std::vector<SongEntry>> snapshot
 void LibraryScan::Run(std::string songsFolder, std::string cachePath, std::string reportPath) {
     // The cache first: its songs are offered before a folder is looked at.
     const std::string cacheName = LastPart(cachePath);
-    std::vector<SongCache::Folder> cached;
+    std::vector<SongEntry> cachedSongs;
+    std::vector<SongCache::Stamp> stamps;
     bool cacheUsed = false;
     {
         std::vector<uint8_t> bytes;
         int why = 0;
         std::string problem;
         if (ReadWhole(cachePath, bytes, why)) {
-            cacheUsed = SongCache::Read(bytes, cacheName, cached, problem);
+            cacheUsed = SongCache::Read(bytes, cacheName, cachedSongs, stamps, problem);
         } else if (why != ENOENT) {
             // No cache is the first opening, nothing to explain.
             problem = cacheName + " cannot be read (" + std::strerror(why) + ")";
@@ -148,12 +147,8 @@ void LibraryScan::Run(std::string songsFolder, std::string cachePath, std::strin
             cacheProblem_ = problem + "; every song is read again";
         }
     }
-    if (!std::is_sorted(cached.begin(), cached.end(), ByFolder)) std::sort(cached.begin(), cached.end(), ByFolder);
-    // The cache's songs move into the list offered; their stamps stay here.
-    std::vector<SongEntry> shown;
-    shown.reserve(cached.size());
-    for (SongCache::Folder& f : cached) shown.push_back(std::move(f.Song));
-    auto fromDisk = std::make_shared<const std::vector<SongEntry>>(std::move(shown));
+    // The cache's songs (sorted by folder, as the reader checked) move into the list offered; their stamps stay here.
+    auto fromDisk = std::make_shared<const std::vector<SongEntry>>(std::move(cachedSongs));
     if (cacheUsed) Publish(fromDisk);
 
     std::vector<FoundFolder> found = FolderWalk::Walk(songsFolder, stop_);
@@ -171,22 +166,21 @@ void LibraryScan::Run(std::string songsFolder, std::string cachePath, std::strin
         const auto at = std::lower_bound(remembered.begin(), remembered.end(), found[i].Path,
                                          [](const SongEntry& s, const std::string& p) { return s.Folder < p; });
         const bool known = at != remembered.end() && at->Folder == found[i].Path;
-        const SongCache::Folder* stamp = known ? &cached[size_t(at - remembered.begin())] : nullptr;
         if (known) {
             songs[i] = *at;
             have[i] = 1;
         }
-        if (known && stamp->Stamp == found[i].Stamp && stamp->FileCount == found[i].FileCount) {
+        if (known && stamps[size_t(at - remembered.begin())] == SongCache::Stamp{found[i].Stamp, found[i].FileCount}) {
             ++fromCache;
             ++done_;
         } else {
             toRead.push_back(i);
         }
     }
-    const bool changed = !cacheUsed || !toRead.empty() || fromCache != cached.size();
-    cached.clear();
-    cached.shrink_to_fit();
+    const bool changed = !cacheUsed || !toRead.empty() || fromCache != remembered.size();
     fromDisk.reset();
+    stamps.assign(found.size(), {});
+    for (size_t i = 0; i < found.size(); ++i) stamps[i] = {found[i].Stamp, found[i].FileCount};
 
     std::mutex songsMutex;
     std::condition_variable readOne;
@@ -236,14 +230,11 @@ void LibraryScan::Run(std::string songsFolder, std::string cachePath, std::strin
 
     // The whole list; the cache and the report when it changed.
     if (changed) {
-        std::vector<SongCache::Folder> keep(found.size());
-        for (size_t i = 0; i < found.size(); ++i) keep[i] = {found[i].Stamp, found[i].FileCount, songs[i]};
         std::string error;
-        if (!ReplaceFile(cachePath, SongCache::Write(keep), error)) {
+        if (!ReplaceFile(cachePath, SongCache::Write(songs, stamps), error)) {
             std::lock_guard<std::mutex> lock(mutex_);
             if (cacheProblem_.empty()) cacheProblem_ = cacheName + " cannot be written (" + error + ")";
         }
-        keep.clear();
         found.clear();
         Publish(std::move(songs));
     }

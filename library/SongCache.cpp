@@ -1,5 +1,6 @@
 #include "library/SongCache.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -91,10 +92,9 @@ private:
     std::string why_;
 };
 
-void WriteSong(Writer& w, const SongCache::Folder& f) {
-    const SongEntry& s = f.Song;
-    w.U64(f.Stamp);
-    w.U32(f.FileCount);
+void WriteSong(Writer& w, const SongEntry& s, const SongCache::Stamp& stamp) {
+    w.U64(stamp.Hash);
+    w.U32(stamp.FileCount);
     for (const std::string* text : {&s.Folder, &s.Title, &s.Artist, &s.Album, &s.Genre, &s.Year, &s.Charter,
                                      &s.LoadingPhrase, &s.Problem, &s.LeadFile})
         w.Text(*text);
@@ -106,10 +106,9 @@ void WriteSong(Writer& w, const SongCache::Folder& f) {
     w.U32(difficulties);
 }
 
-bool ReadSong(Reader& r, SongCache::Folder& f) {
-    SongEntry& s = f.Song;
-    f.Stamp = r.U64();
-    f.FileCount = r.U32();
+bool ReadSong(Reader& r, SongEntry& s, SongCache::Stamp& stamp) {
+    stamp.Hash = r.U64();
+    stamp.FileCount = r.U32();
     for (std::string* text : {&s.Folder, &s.Title, &s.Artist, &s.Album, &s.Genre, &s.Year, &s.Charter,
                               &s.LoadingPhrase, &s.Problem, &s.LeadFile})
         *text = r.Text();
@@ -133,27 +132,30 @@ bool ReadSong(Reader& r, SongCache::Folder& f) {
 
 }  // namespace
 
-std::vector<uint8_t> SongCache::Write(const std::vector<Folder>& folders) {
+std::vector<uint8_t> SongCache::Write(const std::vector<SongEntry>& songs, const std::vector<Stamp>& stamps) {
     std::vector<uint8_t> body;
     Writer w(body);
-    for (const Folder& f : folders) WriteSong(w, f);
+    const size_t count = std::min(songs.size(), stamps.size());
+    for (size_t i = 0; i < count; ++i) WriteSong(w, songs[i], stamps[i]);
     std::vector<uint8_t> out(MAGIC, MAGIC + sizeof MAGIC);
     out.reserve(HEADER_SIZE + body.size());
     Writer header(out);
     header.U32(VERSION);
-    header.U32(uint32_t(folders.size()));
+    header.U32(uint32_t(count));
     header.U64(body.size());
     header.U64(Checksum(body.data(), body.size()));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
 
-bool SongCache::Read(const std::vector<uint8_t>& bytes, const std::string& fileName, std::vector<Folder>& folders,
-                     std::string& error) {
-    folders.clear();
+bool SongCache::Read(const std::vector<uint8_t>& bytes, const std::string& fileName, std::vector<SongEntry>& songs,
+                     std::vector<Stamp>& stamps, std::string& error) {
+    songs.clear();
+    stamps.clear();
     error.clear();
     const auto refuse = [&](const std::string& why) {
-        folders.clear();
+        songs.clear();
+        stamps.clear();
         error = fileName + " is damaged (" + why + ")";
         return false;
     };
@@ -166,7 +168,6 @@ bool SongCache::Read(const std::vector<uint8_t>& bytes, const std::string& fileN
     const uint64_t checksum = header.U64();
     if (!header.Ok()) return refuse("it ends inside its header");
     if (version != VERSION) {
-        folders.clear();
         error = fileName + " was written by another version of the game (cache version " + std::to_string(version) +
                 ", this one reads " + std::to_string(VERSION) + ")";
         return false;
@@ -179,9 +180,12 @@ bool SongCache::Read(const std::vector<uint8_t>& bytes, const std::string& fileN
     // The smallest song takes 76 bytes: a count beyond what the body can hold is damage.
     if (count > bodySize / 76) return refuse(std::to_string(count) + " songs in " + std::to_string(bodySize) + " bytes");
     Reader r(body, size_t(bodySize));
-    folders.resize(count);
-    for (Folder& f : folders) {
-        if (!ReadSong(r, f)) return refuse(r.Why());
+    songs.resize(count);
+    stamps.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!ReadSong(r, songs[i], stamps[i])) return refuse(r.Why());
+        // The library looks folders up by halves: each once, in order.
+        if (i > 0 && !(songs[i - 1].Folder < songs[i].Folder)) return refuse("its songs are out of order");
     }
     if (r.Left() != 0) return refuse(std::to_string(r.Left()) + " bytes after the last song");
     return true;

@@ -16,19 +16,21 @@ class SongCache {
 public:
     static constexpr uint32_t VERSION = 1;
 
-    struct Folder {
-        uint64_t Stamp = 0;
+    // What a folder's files looked like when it was read (see FolderWalk).
+    struct Stamp {
+        uint64_t Hash = 0;
         uint32_t FileCount = 0;
-        SongEntry Song;  // Song.Folder is the folder's path
+        bool operator==(const Stamp&) const = default;
     };
 
-    // The file's bytes for `folders`.
-    static std::vector<uint8_t> Write(const std::vector<Folder>& folders);
-    // Reads `bytes` into `folders`. False with `error` naming `fileName` and
-    // saying what is wrong, and `folders` empty, when the bytes are not a
-    // whole cache this version of the game wrote.
-    static bool Read(const std::vector<uint8_t>& bytes, const std::string& fileName, std::vector<Folder>& folders,
-                     std::string& error);
+    // The file's bytes for `songs` (each entry's Folder is its folder's
+    // path, each folder once, sorted) and their stamps, one for one.
+    static std::vector<uint8_t> Write(const std::vector<SongEntry>& songs, const std::vector<Stamp>& stamps);
+    // Reads `bytes` into `songs` and `stamps`. False with `error` naming
+    // `fileName` and saying what is wrong, and both left empty, when the bytes
+    // are not a whole cache this version of the game wrote.
+    static bool Read(const std::vector<uint8_t>& bytes, const std::string& fileName, std::vector<SongEntry>& songs,
+                     std::vector<Stamp>& stamps, std::string& error);
     // The checksum the header keeps of the songs' bytes; public so the fuzz
     // target can get past it to the fields behind.
     static uint64_t Checksum(const uint8_t* data, size_t size);

@@ -114,9 +114,10 @@ TEST_F(LibraryScanTest, ListsEverySongFolderByFolderAndReportsThoseLeftOut) {
     EXPECT_EQ(ReadText(Report()), "Songs in " + songs_.string() + ": 4 folders, 2 playable, 2 left out\n" +
                                       "a-no-chart: no notes.mid or notes.chart (the chart) in the folder\n" +
                                       "stray: no notes.mid or notes.chart (the chart) in the folder\n");
-    std::vector<SongCache::Folder> cached;
+    std::vector<SongEntry> cached;
+    std::vector<SongCache::Stamp> stamps;
     std::string error;
-    ASSERT_TRUE(SongCache::Read(ReadBytes(Cache()), "songcache.bin", cached, error)) << error;
+    ASSERT_TRUE(SongCache::Read(ReadBytes(Cache()), "songcache.bin", cached, stamps, error)) << error;
     EXPECT_EQ(cached.size(), 4u);
 }
 
@@ -189,9 +190,10 @@ TEST_P(DamagedCacheFile, IsRebuiltAndTheReasonGiven) {
     EXPECT_NE(scan.CacheProblem().find("every song is read again"), std::string::npos) << scan.CacheProblem();
     ASSERT_EQ(songs.size(), 1u);
     EXPECT_EQ(songs[0].Title, "New") << "nothing of the damaged cache is trusted";
-    std::vector<SongCache::Folder> cached;
+    std::vector<SongEntry> cached;
+    std::vector<SongCache::Stamp> stamps;
     std::string error;
-    EXPECT_TRUE(SongCache::Read(ReadBytes(Cache()), "songcache.bin", cached, error)) << "rebuilt: " << error;
+    EXPECT_TRUE(SongCache::Read(ReadBytes(Cache()), "songcache.bin", cached, stamps, error)) << "rebuilt: " << error;
 }
 
 void Resize(const fs::path& p, size_t size) { fs::resize_file(p, size); }

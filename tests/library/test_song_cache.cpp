@@ -10,11 +10,16 @@
 
 namespace {
 
-std::vector<SongCache::Folder> TwoFolders() {
-    SongCache::Folder good;
-    good.Stamp = 0x0123456789abcdefULL;
-    good.FileCount = 4;
-    SongEntry& s = good.Song;
+// Two folders as the cache holds them: a playable song with every field
+// set, and one that cannot be played.
+struct Folders {
+    std::vector<SongEntry> songs;
+    std::vector<SongCache::Stamp> stamps;
+    std::vector<uint8_t> Bytes() const { return SongCache::Write(songs, stamps); }
+};
+
+Folders TwoFolders() {
+    SongEntry s;
     s.Folder = "/songs/Caf\xE9/one";  // the file system's bytes, not UTF-8
     s.Title = "One";
     s.Artist = "Band";
@@ -31,19 +36,14 @@ std::vector<SongCache::Folder> TwoFolders() {
     s.BandFiles = {"song.ogg", "drums.opus"};
     s.LeadFile = "guitar.ogg";
     s.Difficulties = {SongDifficulty::Medium, SongDifficulty::Expert};
-    SongCache::Folder bad;
-    bad.Stamp = 7;
-    bad.FileCount = 0;
-    bad.Song.Folder = "/songs/two";
-    bad.Song.Title = "two";
-    bad.Song.Problem = "no notes.mid or notes.chart (the chart) in the folder";
-    return {good, bad};
+    SongEntry bad;
+    bad.Folder = "/songs/two";
+    bad.Title = "two";
+    bad.Problem = "no notes.mid or notes.chart (the chart) in the folder";
+    return {{s, bad}, {{0x0123456789abcdefULL, 4}, {7, 0}}};
 }
 
-void ExpectSame(const SongCache::Folder& a, const SongCache::Folder& b) {
-    EXPECT_EQ(a.Stamp, b.Stamp);
-    EXPECT_EQ(a.FileCount, b.FileCount);
-    const SongEntry &x = a.Song, &y = b.Song;
+void ExpectSame(const SongEntry& x, const SongEntry& y) {
     EXPECT_EQ(x.Folder, y.Folder);
     EXPECT_EQ(x.Title, y.Title);
     EXPECT_EQ(x.Artist, y.Artist);
@@ -64,15 +64,16 @@ void ExpectSame(const SongCache::Folder& a, const SongCache::Folder& b) {
 }
 
 TEST(SongCache, EveryFieldReadsBackAsWritten) {
-    const std::vector<SongCache::Folder> written = TwoFolders();
-    std::vector<SongCache::Folder> read;
+    const Folders written = TwoFolders();
+    Folders read;
     std::string error = "stale";
-    ASSERT_TRUE(SongCache::Read(SongCache::Write(written), "songcache.bin", read, error)) << error;
+    ASSERT_TRUE(SongCache::Read(written.Bytes(), "songcache.bin", read.songs, read.stamps, error)) << error;
     EXPECT_EQ(error, "");
-    ASSERT_EQ(read.size(), written.size());
-    for (size_t i = 0; i < read.size(); ++i) ExpectSame(read[i], written[i]);
-    ASSERT_TRUE(SongCache::Read(SongCache::Write({}), "songcache.bin", read, error)) << error;
-    EXPECT_TRUE(read.empty());
+    ASSERT_EQ(read.songs.size(), written.songs.size());
+    for (size_t i = 0; i < read.songs.size(); ++i) ExpectSame(read.songs[i], written.songs[i]);
+    EXPECT_EQ(read.stamps, written.stamps);
+    ASSERT_TRUE(SongCache::Read(SongCache::Write({}, {}), "songcache.bin", read.songs, read.stamps, error)) << error;
+    EXPECT_TRUE(read.songs.empty());
 }
 
 // The fuzz corpus's seed is written by a script of its own: it must stay a
@@ -80,15 +81,15 @@ TEST(SongCache, EveryFieldReadsBackAsWritten) {
 TEST(SongCache, TheFuzzSeedIsACacheTheGameReads) {
     std::ifstream in(std::string(TOTEM_SOURCE_DIR) + "/fuzz/corpus/songcache/songcache.bin", std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<SongCache::Folder> read;
+    Folders read;
     std::string error;
-    ASSERT_TRUE(SongCache::Read(bytes, "songcache.bin", read, error)) << error;
-    ASSERT_EQ(read.size(), 3u);
-    EXPECT_EQ(read[0].Song.BandFiles, (std::vector<std::string>{"song.ogg", "drums.opus"}));
-    EXPECT_EQ(read[0].Song.Difficulties,
+    ASSERT_TRUE(SongCache::Read(bytes, "songcache.bin", read.songs, read.stamps, error)) << error;
+    ASSERT_EQ(read.songs.size(), 3u);
+    EXPECT_EQ(read.songs[0].BandFiles, (std::vector<std::string>{"song.ogg", "drums.opus"}));
+    EXPECT_EQ(read.songs[0].Difficulties,
               (std::vector<SongDifficulty>{SongDifficulty::Easy, SongDifficulty::Medium, SongDifficulty::Expert}));
-    EXPECT_FALSE(read[1].Song.Playable);
-    EXPECT_EQ(SongCache::Write(read), bytes);
+    EXPECT_FALSE(read.songs[1].Playable);
+    EXPECT_EQ(read.Bytes(), bytes);
 }
 
 struct DamageCase {
@@ -107,12 +108,12 @@ void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 class DamagedCache : public testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedCache, IsRefusedWholeWithItsReason) {
-    std::vector<uint8_t> bytes = SongCache::Write(TwoFolders());
+    std::vector<uint8_t> bytes = TwoFolders().Bytes();
     GetParam().damage(bytes);
-    std::vector<SongCache::Folder> read = TwoFolders();
+    Folders read = TwoFolders();
     std::string error;
-    EXPECT_FALSE(SongCache::Read(bytes, "songcache.bin", read, error));
-    EXPECT_TRUE(read.empty()) << "nothing of a damaged cache is kept";
+    EXPECT_FALSE(SongCache::Read(bytes, "songcache.bin", read.songs, read.stamps, error));
+    EXPECT_TRUE(read.songs.empty() && read.stamps.empty()) << "nothing of a damaged cache is kept";
     EXPECT_EQ(error.rfind("songcache.bin ", 0), 0u) << error;
     EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
 }
@@ -133,6 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"count_beyond_the_body", [](std::vector<uint8_t>& b) { PutU32(b, COUNT_AT, 1000000); },
                    "is damaged (1000000 songs in"},
         // One song fewer than written: the second is left over.
+        // The same folder twice, or two out of order: the lookups by halves would miss.
+        DamageCase{"out_of_order",
+                   [](std::vector<uint8_t>& b) {
+                       Folders f = TwoFolders();
+                       std::swap(f.songs[0], f.songs[1]);
+                       b = f.Bytes();
+                   },
+                   "is damaged (its songs are out of order)"},
         DamageCase{"count_too_small", [](std::vector<uint8_t>& b) { PutU32(b, COUNT_AT, 1); },
                    "bytes after the last song)"}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -140,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A cache whose header and checksum are right over fields that are not: each
 // is refused by the field's own check, never read beyond the bytes.
 std::vector<uint8_t> Wrapped(const std::vector<uint8_t>& body) {
-    std::vector<uint8_t> bytes = SongCache::Write({});
+    std::vector<uint8_t> bytes = SongCache::Write({}, {});
     PutU32(bytes, COUNT_AT, 1);
     const uint64_t size = body.size(), sum = SongCache::Checksum(body.data(), body.size());
     for (int i = 0; i < 8; ++i) bytes[16 + i] = uint8_t(size >> (8 * i));
@@ -159,12 +168,13 @@ struct FieldCase {
 class DamagedField : public testing::TestWithParam<FieldCase> {};
 
 TEST_P(DamagedField, IsRefusedByItsOwnCheck) {
-    const std::vector<uint8_t> whole = SongCache::Write({TwoFolders()[1]});
+    const Folders two = TwoFolders();
+    const std::vector<uint8_t> whole = SongCache::Write({two.songs[1]}, {two.stamps[1]});
     std::vector<uint8_t> body(whole.begin() + BODY_AT, whole.end());
     PutU32(body, GetParam().at < body.size() ? GetParam().at : body.size() - 4, GetParam().value);
-    std::vector<SongCache::Folder> read;
+    Folders read;
     std::string error;
-    EXPECT_FALSE(SongCache::Read(Wrapped(body), "songcache.bin", read, error));
+    EXPECT_FALSE(SongCache::Read(Wrapped(body), "songcache.bin", read.songs, read.stamps, error));
     EXPECT_EQ(error, "songcache.bin is damaged (" + GetParam().reason + ")");
 }
 
