@@ -206,6 +206,30 @@ def picture_seeds():
     put("tga", "short.tga", short[:-4])
 
 
+def song_cache(songs):
+    """A songcache.bin as the song library writes it: a header over the songs'
+    bytes (stamp, file count, ten texts, five numbers, band files,
+    difficulties), with its checksum."""
+    def text(t):
+        return struct.pack("<I", len(t)) + t
+    body = b""
+    for folder, title, problem, band, difficulties in songs:
+        body += struct.pack("<QI", 0x1234 + len(body), 5)
+        for t in [folder, title, b"Band", b"", b"", b"2001", b"", b"", problem, b"guitar.ogg" if band else b""]:
+            body += text(t)
+        body += struct.pack("<iiiii", -20, 180000, -1, 4, 0 if problem else 1)
+        body += struct.pack("<I", len(band)) + b"".join(text(b) for b in band) + struct.pack("<I", difficulties)
+    mask = (1 << 64) - 1
+    h = 0xcbf29ce484222325
+    whole = len(body) // 8 * 8
+    for at in range(0, whole, 8):
+        h = ((h ^ struct.unpack_from("<Q", body, at)[0]) * 0x100000001b3) & mask
+        h ^= h >> 29
+    for b in body[whole:]:
+        h = ((h ^ b) * 0x100000001b3) & mask
+    return b"TRSONGS\n" + struct.pack("<IIQQ", 1, len(songs), len(body), h) + body
+
+
 def main():
     game, user_dat, pak = sys.argv[1:4]
     media = os.path.join(game, "media")
@@ -246,6 +270,12 @@ def main():
     put("timing", "junk.ini", bytes(range(256)))
     put("songscores", "songscores.txt", b"# results\nAnn\tSurf\texpert\t1234\t97\t3\nBob\ttwo%09words\teasy\t5\t100\t0\r\n")
     put("songscores", "odd.txt", b"Ann\tSurf\tnightmare\t1\t2\t3\n%zz\tx\thard\t1\t1\t1\nAnn\tSurf\teasy\t99999999999999\t1\t1\n")
+
+    damaged("songcache", "songcache.bin", song_cache([
+        (b"/songs/Artist/Album/one", b"One", b"", [b"song.ogg", b"drums.opus"], 0b1011),
+        (b"/songs/Caf\xe9", b"Caf\xc3\xa9", b"no notes.mid or notes.chart (the chart) in the folder", [], 0),
+        (b"/songs/two", b"Two", b"", [b"guitar.ogg"], 0b1000)]), 60)
+    put("songcache", "empty.bin", song_cache([]))
 
     put("songini", "song.ini", b"[song]\nname = Night Drive\nartist = The Lanes\nalbum = Roads\ngenre = rock\n"
         b"year = 2019\ndelay = -120\ncharter = someone\nsong_length = 201000\n")

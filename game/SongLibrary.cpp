@@ -44,11 +44,20 @@ std::string WithoutFolder(std::string reason, const std::string& path, const std
 
 constexpr const char* NOT_THERE = "not in the folder";
 
-// Why the track at `path` cannot play, in a few plain words; empty when it can.
-std::string TrackProblem(const std::string& path) {
-    if (PathKind(path) != 1) return NOT_THERE;
-    std::error_code error;
-    if (fs::file_size(fs::path(path), error) == 0 && !error) return "the file is empty";
+// Why track `file` of `folder` cannot play, in a few plain words; empty when it can.
+std::string TrackProblem(const std::string& folder, const std::string& file, const FolderListing* listing) {
+    const std::string path = Join(folder, file.c_str());
+    int64_t size = -1;
+    if (listing) {
+        size = listing->SizeOf(file);
+        if (size < 0) return NOT_THERE;
+    } else {
+        if (PathKind(path) != 1) return NOT_THERE;
+        std::error_code error;
+        const uintmax_t bytes = fs::file_size(fs::path(path), error);
+        if (!error) size = int64_t(bytes);
+    }
+    if (size == 0) return "the file is empty";
     if (!SoundReadable(path)) return "not a sound the game can read (Ogg Vorbis, Opus or WAV)";
     return "";
 }
@@ -56,11 +65,12 @@ std::string TrackProblem(const std::string& path) {
 // A stem's file in the folder and why it cannot play (empty when it can): its
 // .ogg or its .opus, whichever plays, the .ogg first; else the one that is
 // there, so the reason speaks of the player's file.
-std::pair<std::string, std::string> StemTrack(const std::string& folder, const std::string& stem) {
+std::pair<std::string, std::string> StemTrack(const std::string& folder, const std::string& stem,
+                                              const FolderListing* listing) {
     std::pair<std::string, std::string> found{stem + ".ogg", NOT_THERE};
     for (const char* ending : {".ogg", ".opus"}) {
         const std::string file = stem + ending;
-        const std::string problem = TrackProblem(Join(folder, file.c_str()));
+        const std::string problem = TrackProblem(folder, file, listing);
         if (problem.empty()) return {file, ""};
         if (found.second == NOT_THERE && problem != NOT_THERE) found = {file, problem};
     }
@@ -69,12 +79,24 @@ std::pair<std::string, std::string> StemTrack(const std::string& folder, const s
 
 }  // namespace
 
-SongTracks SongLibrary::ChooseTracks(const std::string& folder) {
+int64_t FolderListing::SizeOf(const std::string& name) const {
+    const auto at = std::lower_bound(Files.begin(), Files.end(), name,
+                                     [](const auto& file, const std::string& n) { return file.first < n; });
+    return at != Files.end() && at->first == name ? int64_t(at->second) : -1;
+}
+
+SongTracks SongLibrary::ChooseTracks(const std::string& folder) { return ChooseTracks(folder, nullptr); }
+
+SongTracks SongLibrary::ChooseTracks(const std::string& folder, const FolderListing& listing) {
+    return ChooseTracks(folder, &listing);
+}
+
+SongTracks SongLibrary::ChooseTracks(const std::string& folder, const FolderListing* listing) {
     SongTracks tracks;
     // The reasons name song and guitar always, other stems only when there.
     std::string reasons;
     const auto readable = [&](const std::string& stem, bool alwaysNamed) {
-        const auto [file, problem] = StemTrack(folder, stem);
+        const auto [file, problem] = StemTrack(folder, stem, listing);
         if (!problem.empty() && (alwaysNamed || problem != NOT_THERE))
             reasons += (reasons.empty() ? "" : "; ") + file + ": " + problem;
         return problem.empty() ? file : std::string();
@@ -109,7 +131,13 @@ std::vector<SongEntry> SongLibrary::Scan(const std::string& folder) {
     return songs;
 }
 
-SongEntry SongLibrary::ReadSong(const std::string& folder) {
+SongEntry SongLibrary::ReadSong(const std::string& folder) { return ReadSong(folder, nullptr); }
+
+SongEntry SongLibrary::ReadSong(const std::string& folder, const FolderListing& listing) {
+    return ReadSong(folder, &listing);
+}
+
+SongEntry SongLibrary::ReadSong(const std::string& folder, const FolderListing* listing) {
     SongEntry song;
     song.Folder = folder;
     song.Title = Utf8OrLatin1(LastPart(folder));
@@ -117,7 +145,7 @@ SongEntry SongLibrary::ReadSong(const std::string& folder) {
     std::string iniProblem;
     bool titleFromIni = false;
     // A song without a song.ini still plays, under its folder's name.
-    if (PathKind(iniPath) != 0) {
+    if (listing ? listing->SizeOf("song.ini") >= 0 : PathKind(iniPath) != 0) {
         SongIni ini;
         if (ini.Load(iniPath)) {
             titleFromIni = !ini.Name().empty();
@@ -136,8 +164,12 @@ SongEntry SongLibrary::ReadSong(const std::string& folder) {
             iniProblem = "song.ini cannot be read (" + WithoutFolder(ini.Error(), iniPath, "song.ini") + ")";
         }
     }
-    const std::string notesPath = OwnChart::ChartPath(folder);
-    const SongTracks tracks = ChooseTracks(folder);
+    // The same choice as OwnChart::ChartPath, from the listing when there is one.
+    std::string notesPath = listing ? "" : OwnChart::ChartPath(folder);
+    for (const char* name : {OwnChart::MIDI_FILE, OwnChart::TEXT_FILE}) {
+        if (listing && notesPath.empty() && listing->SizeOf(name) >= 0) notesPath = Join(folder, name);
+    }
+    const SongTracks tracks = ChooseTracks(folder, listing);
     song.BandFiles = tracks.BandFiles;
     song.LeadFile = tracks.LeadFile;
 

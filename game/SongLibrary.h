@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/OwnChart.h"
@@ -44,6 +46,16 @@ inline constexpr const char* SONG_STEMS[] = {"song",    "rhythm",  "bass",   "ke
                                              "vocals_1", "vocals_2", "crowd"};
 inline constexpr const char* LEAD_STEM = "guitar";
 
+// The files one listing of a song folder found (regular files, symbolic links
+// followed), by name with their sizes. A caller that lists many folders anyway
+// hands it to the reader, which then looks names up here instead of asking
+// the disk about each of the two dozen names it tries.
+struct FolderListing {
+    std::vector<std::pair<std::string, uint64_t>> Files;  // sorted by name
+    // The size of file `name`, or -1 when the folder holds no file of that name.
+    int64_t SizeOf(const std::string& name) const;
+};
+
 // The players' own songs: every sub-folder of their songs folder in the
 // common layout of open-source guitar games (notes.mid or notes.chart,
 // song.ogg, guitar.ogg, song.ini), read once when the song list opens. Tracks are judged by their
@@ -57,9 +69,13 @@ public:
     static std::vector<SongEntry> Scan(const std::string& folder);
     // One song folder; its Folder is `folder`.
     static SongEntry ReadSong(const std::string& folder);
+    // The same from the folder's listing, taken as the folder's whole truth
+    // about which files are there and how big; only files it names are opened.
+    static SongEntry ReadSong(const std::string& folder, const FolderListing& listing);
     // Which of the folder's tracks play. The list and the start of a song ask
     // this same question, so a song the list offers always starts.
     static SongTracks ChooseTracks(const std::string& folder);
+    static SongTracks ChooseTracks(const std::string& folder, const FolderListing& listing);
     // The difficulties of the chart at `notesPath` (notes.mid or
     // notes.chart) that have notes for the guitar once shifted by `delayMs`,
     // easiest first. Empty, with the chart reader's reason in `error`, when
@@ -68,5 +84,8 @@ public:
     static std::vector<SongDifficulty> DifficultiesWithNotes(const OwnChartTicks& chart, int delayMs);
 
 private:
+    // `listing` null: the disk is asked about each name.
+    static SongEntry ReadSong(const std::string& folder, const FolderListing* listing);
+    static SongTracks ChooseTracks(const std::string& folder, const FolderListing* listing);
     static bool ComesBefore(const SongEntry& a, const SongEntry& b);
 };
