@@ -254,6 +254,7 @@ void TApp::UpdateFrame() {
     // for by one large step.
     lastDt_ = float(elapsed) / 17.0f;
     WidgetManager->Update(lastDt_);
+    UpdateFreePlayPreview();
     // The test option's player answers the frame just updated; the poll
     // after it takes its input as it takes a player's.
     if (AutoPlay) AutoPlay->Decide();

@@ -127,6 +127,8 @@ void TKeyboardFocus::Update(const std::vector<WidgetPtr>& list, const WidgetPtr&
     };
     if (KeyHitCount(KEY_UP) > 0) upDown(-1);
     if (KeyHitCount(KEY_DOWN) > 0) upDown(1);
-    if (KeyHitCount(KEY_ENTER) + (SpaceTypes ? 0 : KeyHitCount(KEY_SPACE)) > 0)
+    // A typed space is read here all the same, or it would press later.
+    const int spaces = KeyHitCount(KEY_SPACE);
+    if (KeyHitCount(KEY_ENTER) + (SpaceTypes ? 0 : spaces) > 0)
         if (const auto pressed = focused_.lock()) pressed->KeyPress();
 }

@@ -2,18 +2,22 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "content/ResourceCatalogue.h"
 #include "core/TGraphicsState.h"
 #include "game/GameGlobals.h"
 #include "game/TGame.h"
 #include "game/TGryph.h"
+#include "game/PlayTrace.h"
 #include "gui/FitText.h"
+#include "gui/TKeyboardFocus.h"
 #include "gui/TDialogHelper.h"
 #include "gui/TWidgetmanager.h"
 #include "media/Clock.h"
 #include "media/Graphics.h"
 #include "media/Input.h"
+#include "media/TStream.h"
 #include "progress/ProgressGlobals.h"
 #include "screens/ScreenText.h"
 #include "screens/TMainMenu.h"
@@ -26,6 +30,37 @@ constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int TEXT_FOLDER = 132, TEXT_NO_SONGS = 133, TEXT_DIFFICULTY = 134, TEXT_SKIN = 135;
 constexpr int TEXT_BEST = 136, TEXT_NOT_PLAYED = 137, TEXT_PROBLEM = 138, TEXT_NO_NOTES = 139;
 constexpr int TEXT_PAGE = 141, TEXT_EASY = 142;
+constexpr int TEXT_FIND = 150, TEXT_FIND_HINT = 151, TEXT_SORT = 152, TEXT_READING = 153;
+constexpr int TEXT_READING_FOUND = 154, TEXT_NO_MATCH = 155, TEXT_CHARTED_BY = 156, TEXT_RATED = 157;
+constexpr int TEXT_SORT_NAMES = 160;  // title, artist, album, genre, year, length, best, recent
+// Longer than anyone types to find a song, short enough to stay on its line.
+constexpr size_t MAX_QUERY_BYTES = 60;
+// The orders "sort" steps through, as the text table names them.
+constexpr SongSort SORTS[] = {SongSort::Title, SongSort::Artist, SongSort::Album, SongSort::Genre,
+                              SongSort::Year,  SongSort::Length, SongSort::Best,  SongSort::Recent};
+
+// 12345 → "12,345": a library's counts are read at a glance.
+std::string Thousands(int64_t n) {
+    std::string digits = std::to_string(n < 0 ? -n : n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
+// "3:25" for 205,000 ms.
+std::string MinutesAndSeconds(int ms) {
+    const int seconds = (ms + 500) / 1000;
+    const std::string s = std::to_string(seconds % 60);
+    return std::to_string(seconds / 60) + ":" + (s.size() < 2 ? "0" + s : s);
+}
+
+// Where the library keeps its cache and report: beside the free play's
+// results, which follow the player's save folder.
+std::string LibraryFile(const char* name) {
+    return (std::filesystem::path(SongScoresPath).parent_path() / name).string();
+}
 
 // `text` with each "%s" filled in turn by `values`.
 std::string Filled(std::string text, std::initializer_list<std::string> values) {
@@ -79,6 +114,8 @@ TFreePlay::TFreePlay() {
     // A screen, not a box over one: the menus it leads to and from must run.
     Modal = 0;
     FreePlay = this;
+    // By artist, as a record shelf is, until the player picks another order.
+    finder_.SetSort(SongSort::Artist);
 }
 
 TFreePlay::~TFreePlay() {
@@ -92,7 +129,8 @@ void TFreePlay::AddedToManager() {
           std::pair{"page_up", Button_PAGE_UP_ID}, std::pair{"page_down", Button_PAGE_DOWN_ID},
           std::pair{"difficulty_less", Button_DIFFICULTY_LESS_ID},
           std::pair{"difficulty_more", Button_DIFFICULTY_MORE_ID}, std::pair{"skin_less", Button_SKIN_LESS_ID},
-          std::pair{"skin_more", Button_SKIN_MORE_ID}})
+          std::pair{"skin_more", Button_SKIN_MORE_ID}, std::pair{"sort_less", Button_SORT_LESS_ID},
+          std::pair{"sort_more", Button_SORT_MORE_ID}})
         if (ButtonPtr b = LoadButton(*this, name, buttonId, 1)) buttons_.push_back(b);
     panelX_ = 0, panelY_ = 0, panelW_ = _width, panelH_ = _height;
     LoadArea(*this, "panel", panelX_, panelY_, panelW_, panelH_);
@@ -117,7 +155,13 @@ void TFreePlay::AddedToManager() {
 
 void TFreePlay::SetHided(int hide) {
     TDialog::SetHided(hide);
-    if (hide != 0) return;
+    if (hide != 0) {
+        TKeyboardFocus::SpaceTypes = false;
+        FreePlayPreview().Stop(true);
+        // A level must not share the machine with the library's reading.
+        library_.Stop();
+        return;
+    }
     // Nothing held over from the menu's buttons may press one of ours.
     ClearKeys();
     ClearMouse();
@@ -125,27 +169,130 @@ void TFreePlay::SetHided(int hide) {
 }
 
 void TFreePlay::Refresh() {
-    Songs = SongsFolder.empty() ? std::vector<SongEntry>{} : SongLibrary::Scan(SongsFolder);
     scores_ = SongScores();
     LoadSongScores(scores_);
+    plays_ = SongPlays();
+    LoadSongPlays(plays_);
+    const auto best = [this](const SongEntry& song) -> int64_t {
+        int64_t most = 0;
+        for (const SongDifficulty d : ALL_SONG_DIFFICULTIES)
+            if (const SongResult* r = BestOf(song, d)) most = std::max<int64_t>(most, r->points);
+        return most;
+    };
+    const auto recent = [this](const SongEntry& song) -> int64_t {
+        return CurrentUser ? plays_.LastPlayed(CurrentUser->name, song.Folder) : 0;
+    };
+    finder_.SetRanks(best, recent);
     Skins = TGryph::SkinIds();
     if (Skins.empty()) Skins.push_back("sunrise");
     SkinIndex = std::clamp(SkinIndex, 0, static_cast<int>(Skins.size()) - 1);
-    int select = 0;
-    for (size_t i = 0; i < Songs.size(); ++i)
-        if (Songs[i].Folder == lastFolder_) select = static_cast<int>(i);
+    shownProgress_ = {-1, -1, false};
+    if (SongsFolder.empty()) {
+        library_.Stop();
+        finder_.SetSongs(std::make_shared<const std::vector<SongEntry>>());
+    } else {
+        // The list keeps what it shows until the library has something newer.
+        library_.Start(SongsFolder, LibraryFile("songcache.bin"), LibraryFile("songs-report.txt"));
+    }
     ShowFolder();
-    FillRows(select);
+    Relist();
+}
+
+bool TFreePlay::WaitForLibrary(int timeoutMs) {
+    const bool finished = SongsFolder.empty() || library_.WaitFinished(timeoutMs);
+    TakeLibrary();
+    return finished;
+}
+
+void TFreePlay::TakeLibrary() {
+    if (auto songs = library_.TakeSongs()) {
+        finder_.SetSongs(std::move(songs));
+        Relist();
+    }
+    const LibraryScan::Progress now = SongsFolder.empty() ? LibraryScan::Progress{0, 0, true} : library_.Now();
+    if (now.done != shownProgress_.done || now.total != shownProgress_.total ||
+        now.finished != shownProgress_.finished) {
+        if (now.finished && !shownProgress_.finished)
+            TracePlay("free play songs " + std::to_string(finder_.Songs().size()));
+        shownProgress_ = now;
+        ShowFolder();
+    }
+}
+
+void TFreePlay::Relist() {
+    const int at = finder_.Find(lastFolder_);
+    const std::string keep = lastFolder_;
+    FillRows(at < 0 ? 0 : at);
+    // A song the search hides is still the one to find again when it shows.
+    if (at < 0) lastFolder_ = keep;
+    ShowSearch();
+}
+
+std::vector<const SongEntry*> TFreePlay::ShownSongs() const {
+    std::vector<const SongEntry*> shown;
+    for (const int i : finder_.Shown()) shown.push_back(&finder_.Songs()[static_cast<size_t>(i)]);
+    return shown;
+}
+
+void TFreePlay::SetQuery(const std::string& query) {
+    query_ = query;
+    finder_.SetQuery(query_);
+    Relist();
+    TracePlay("free play search \"" + query_ + "\" " + std::to_string(finder_.Shown().size()));
+}
+
+void TFreePlay::SetSort(SongSort sort) {
+    finder_.SetSort(sort);
+    Relist();
+    TracePlay(std::string("free play sort ") + SongFinder::SortName(sort));
+}
+
+void TFreePlay::StepSort(int by) {
+    const int n = static_cast<int>(std::size(SORTS));
+    int at = 0;
+    for (int i = 0; i < n; ++i)
+        if (SORTS[i] == finder_.Sort()) at = i;
+    SetSort(SORTS[((at + by) % n + n) % n]);
+}
+
+void TFreePlay::TypeInSearch() {
+    std::string query = query_;
+    for (int c = NextTypedChar(); c != 0; c = NextTypedChar()) {
+        // A space leads nowhere at the start; control characters never type.
+        if (c < 32 || c == 127 || (c == ' ' && query.empty())) continue;
+        std::string one;
+        AppendUtf8(one, static_cast<char32_t>(c));
+        if (query.size() + one.size() <= MAX_QUERY_BYTES) query += one;
+    }
+    for (int n = KeyHitCount(KEY_BACKSPACE); n > 0 && !query.empty(); --n) {
+        while (!query.empty() && (static_cast<unsigned char>(query.back()) & 0xC0) == 0x80) query.pop_back();
+        if (!query.empty()) query.pop_back();
+    }
+    if (query != query_) SetQuery(query);
+}
+
+void TFreePlay::ShowSearch() {
+    const size_t all = finder_.Songs().size(), shown = finder_.Shown().size();
+    Fill("search", query_.empty() ? Filled(ScreenText(TEXT_FIND_HINT), {Thousands(int64_t(all))})
+                                  : Filled(ScreenText(TEXT_FIND), {query_ + "_", Thousands(int64_t(shown)),
+                                                                   Thousands(int64_t(all))}));
+    const int sortIndex = static_cast<int>(std::find(std::begin(SORTS), std::end(SORTS), finder_.Sort()) - SORTS);
+    std::string sortName = ScreenText(TEXT_SORT_NAMES + sortIndex);
+    if (sortName.empty()) sortName = SongFinder::SortName(finder_.Sort());
+    Fill("sort", Filled(ScreenText(TEXT_SORT), {sortName}));
+    if (List) {
+        List->EmptyText = all > 0 && shown == 0 ? Filled(ScreenText(TEXT_NO_MATCH), {query_}) : ScreenText(TEXT_NO_SONGS);
+    }
 }
 
 void TFreePlay::FillRows(int select) {
     if (List) {
         std::vector<TSongList::Row> rows;
-        for (const SongEntry& song : Songs) {
+        for (const SongEntry* song : ShownSongs()) {
             SongDifficulty difficulty{};
             const SongResult* best =
-                Nearest(song.Difficulties, WantedDifficulty, difficulty) ? BestOf(song, difficulty) : nullptr;
-            rows.push_back({song.Title, song.Artist, best ? std::to_string(best->points) : "", song.Playable});
+                Nearest(song->Difficulties, WantedDifficulty, difficulty) ? BestOf(*song, difficulty) : nullptr;
+            rows.push_back({song->Title, song->Artist, best ? std::to_string(best->points) : "", song->Playable});
         }
         List->SetRows(std::move(rows), select);
     }
@@ -159,8 +306,9 @@ const SongResult* TFreePlay::BestOf(const SongEntry& song, SongDifficulty diffic
 }
 
 const SongEntry* TFreePlay::SelectedSong() const {
-    if (!List || List->Selected < 0 || List->Selected >= static_cast<int>(Songs.size())) return nullptr;
-    return &Songs[static_cast<size_t>(List->Selected)];
+    const std::vector<int>& shown = finder_.Shown();
+    if (!List || List->Selected < 0 || List->Selected >= static_cast<int>(shown.size())) return nullptr;
+    return &finder_.Songs()[static_cast<size_t>(shown[static_cast<size_t>(List->Selected)])];
 }
 
 bool TFreePlay::ChosenDifficulty(SongDifficulty& difficulty) const {
@@ -189,6 +337,11 @@ int TFreePlay::PlaySelected() {
     const LevelInfoPtr level = LevelForSelection();
     if (!level || !Game) return -1;
     lastFolder_ = level->OwnFolder;
+    if (CurrentUser) {
+        plays_.Played(CurrentUser->name, level->OwnFolder);
+        SaveSongPlays(plays_);
+    }
+    FreePlayPreview().Stop(true);
     SetHided(1);
     Game->LevelInfo = level;
     if (Game->StartLevel(0) == 0) return 0;
@@ -205,6 +358,14 @@ std::string TFreePlay::BestText(const SongEntry& song, SongDifficulty difficulty
 }
 
 void TFreePlay::ShowFolder() {
+    // While the library reads, the line tells how far it has come.
+    if (!SongsFolder.empty() && shownProgress_.done >= 0 && !shownProgress_.finished) {
+        Fill("folder", shownProgress_.total > 0
+                           ? Filled(ScreenText(TEXT_READING),
+                                    {Thousands(shownProgress_.done), Thousands(shownProgress_.total)})
+                           : Filled(ScreenText(TEXT_READING_FOUND), {Thousands(shownProgress_.done)}));
+        return;
+    }
     const std::string line = ScreenText(TEXT_FOLDER);
     for (const WidgetPtr& child : Widgets)
         if (auto* label = dynamic_cast<TLabel*>(child.get()); label && label->id == "folder") {
@@ -235,7 +396,8 @@ void TFreePlay::ShowSelection() {
     shownSelection_ = selected;
     shownPage_ = page;
     if (const SongEntry* song = SelectedSong()) lastFolder_ = song->Folder;
-    Fill("page", Songs.empty() ? ""
+    if (Visible != 0) FreePlayPreview().Select(SelectedSong());
+    Fill("page", finder_.Shown().empty() ? ""
                                : Filled(ScreenText(TEXT_PAGE),
                                         {std::to_string(page + 1), std::to_string(List ? List->PageCount() : 1)}));
     Fill("skin", Filled(ScreenText(TEXT_SKIN), {SkinWord(Skins.empty() ? "" : Skins[size_t(SkinIndex)])}));
@@ -244,7 +406,10 @@ void TFreePlay::ShowSelection() {
     const bool hasOne = ChosenDifficulty(difficulty);
     Fill("difficulty", Filled(ScreenText(TEXT_DIFFICULTY), {hasOne ? DifficultyWord(difficulty) : "-"}));
     std::string detail;
-    if (List) List->EmptyText = ScreenText(TEXT_NO_SONGS);
+    Fill("about", song ? FitWithFont(AboutText(*song), LabelFont("about"), static_cast<float>(panelW_ - 60),
+                                     FitKeepingStart)
+                       : "");
+    Fill("levels", song ? LevelsText(*song) : "");
     if (!song) detail.clear();
     else if (!song->Playable) detail = Filled(ScreenText(TEXT_PROBLEM), {song->Problem});
     else if (!hasOne) detail = ScreenText(TEXT_NO_NOTES);
@@ -258,6 +423,27 @@ void TFreePlay::ShowSelection() {
         if (b->ID == Button_PAGE_UP_ID || b->ID == Button_PAGE_DOWN_ID)
             b->SetVisible(List && List->PageCount() > 1 ? 1 : 0);
     }
+}
+
+std::string TFreePlay::AboutText(const SongEntry& song) const {
+    std::string about;
+    const auto add = [&about](const std::string& part) {
+        if (!part.empty()) about += (about.empty() ? "" : "  \xc2\xb7  ") + part;
+    };
+    add(song.Album);
+    add(song.Year);
+    add(song.Genre);
+    if (song.SongLengthMs > 0) add(MinutesAndSeconds(song.SongLengthMs));
+    if (!song.Charter.empty()) add(Filled(ScreenText(TEXT_CHARTED_BY), {song.Charter}));
+    return about;
+}
+
+std::string TFreePlay::LevelsText(const SongEntry& song) const {
+    std::string levels;
+    for (const SongDifficulty d : song.Difficulties) levels += (levels.empty() ? "" : ", ") + DifficultyWord(d);
+    if (song.GuitarDifficulty >= 0 && !levels.empty())
+        levels += "  \xc2\xb7  " + Filled(ScreenText(TEXT_RATED), {std::to_string(song.GuitarDifficulty)});
+    return levels;
 }
 
 void TFreePlay::StepDifficulty(int by) {
@@ -302,6 +488,8 @@ void TFreePlay::DePress(int buttonId) {
         case Button_DIFFICULTY_MORE_ID: StepDifficulty(1); break;
         case Button_SKIN_LESS_ID: StepSkin(-1); break;
         case Button_SKIN_MORE_ID: StepSkin(1); break;
+        case Button_SORT_LESS_ID: StepSort(-1); break;
+        case Button_SORT_MORE_ID: StepSort(1); break;
         default: break;
     }
     ShowSelection();
@@ -310,18 +498,34 @@ void TFreePlay::DePress(int buttonId) {
 void TFreePlay::Update(float dt) {
     TDialog::Update(dt);
     if (Visible == 0) return;
-    // Escape (a pad's east button) backs out, Enter plays, as the buttons do,
-    // for a player who never moves the keyboard's focus.
+    TakeLibrary();
+    // Escape (a pad's east button) clears the search, then backs out; Enter
+    // plays, as the buttons do, for a player who never moves the keyboard's
+    // focus.
     if (KeyHitCount(KEY_ESCAPE) != 0) {
-        DePress(Button_BACK_ID);
-        return;
+        if (!query_.empty()) {
+            SetQuery("");
+        } else {
+            DePress(Button_BACK_ID);
+            return;
+        }
     }
     if (KeyHitCount(KEY_ENTER) != 0) {
         DePress(Button_PLAY_ID);
         return;
     }
+    // F3 (a pad's north button) tries the next order, Page Up and Page Down
+    // (the shoulders) turn the list's pages.
+    if (KeyHitCount(KEY_F3) != 0) StepSort(1);
+    if (List && KeyHitCount(KEY_PAGE_UP) != 0) List->TurnPages(-1);
+    if (List && KeyHitCount(KEY_PAGE_DOWN) != 0) List->TurnPages(1);
+    // A space typed into the search is no press for anything later on.
+    if (!query_.empty()) KeyHitCount(KEY_SPACE);
+    TypeInSearch();
+    TKeyboardFocus::SpaceTypes = !query_.empty();
     ShowSelection();
-    MenuMusicFollowsFocus();
+    // The preview is the music while it sounds.
+    if (!FreePlayPreview().Playing()) MenuMusicFollowsFocus();
 }
 
 void TFreePlay::Draw() {
@@ -350,4 +554,27 @@ bool ReturnToFreePlay() {
     if (!FreePlay) return false;
     FreePlay->SetHided(0);
     return true;
+}
+
+SongPreview& FreePlayPreview() {
+    // Made once and never destroyed: its channels must not outlive the mixer
+    // in the order statics are torn down at exit.
+    static SongPreview* const preview = [] {
+        auto* made = new SongPreview;
+        made->OnSounding = [made](bool sounding) {
+            // The menu's song rests while a preview is heard; the free play
+            // lets it play on once the preview has gone quiet.
+            if (sounding && MenuMusic) MenuMusic->SetPaused(1);
+            TracePlay(sounding ? "preview playing " + SongScores::KeyOf(made->PlayingFolder())
+                               : std::string("preview stopped"));
+        };
+        return made;
+    }();
+    return *preview;
+}
+
+void UpdateFreePlayPreview() {
+    SongPreview& preview = FreePlayPreview();
+    preview.SetVolume(SoundVolume);
+    preview.Update(ClockMs());
 }

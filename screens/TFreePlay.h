@@ -6,6 +6,10 @@
 #include "game/SongDifficulty.h"
 #include "game/SongLibrary.h"
 #include "game/TLevelInfo.h"
+#include "library/LibraryScan.h"
+#include "library/SongFinder.h"
+#include "library/SongPreview.h"
+#include "progress/SongPlays.h"
 #include "gui/TButtonWidget.h"
 #include "gui/TDialog.h"
 #include "gui/TLabel.h"
@@ -13,14 +17,18 @@
 #include "screens/TSongList.h"
 
 // The free play ("window_free_play"), reached from the main menu: the songs
-// of the player's own songs folder, a folder per song, listed with title,
-// artist and the player's best, and the chosen one played on the chosen skin
-// at the chosen difficulty. A song that cannot be played is listed faded and
-// says why when selected. The folder is read again each time the screen
-// shows, so songs copied in while the game runs appear. Like the story map,
-// a full-screen window made once at start-up and kept hidden; results and
-// the pause menu of a free-play song come back here, "back" and Escape go to
-// the main menu. It never touches the story's progress.
+// of the player's own songs folder (a folder per song, nested as deep as the
+// player keeps them), listed with title, artist and the player's best, found
+// by typing any words of their title, artist, album or genre, sorted as the
+// player chooses, heard as a preview while selected, and the chosen one
+// played on the chosen skin at the chosen difficulty. A song that cannot be
+// played is listed faded and says why when selected. The list opens from the
+// library's cache; new and changed folders are read on the library's own
+// thread each time the screen shows, with the progress on screen, while the
+// list stays usable. Like the story map, a full-screen window made once at
+// start-up and kept hidden; results and the pause menu of a free-play song
+// come back here, "back" and Escape go to the main menu. It never touches
+// the story's progress.
 class TFreePlay : public TDialog {
     TOTEM_CLASS(TFreePlay)
 
@@ -33,12 +41,13 @@ class TFreePlay : public TDialog {
     static constexpr int Button_SKIN_LESS_ID = 7;
     static constexpr int Button_SKIN_MORE_ID = 8;
     static constexpr int SONG_LIST_ID = 9;
+    static constexpr int Button_SORT_LESS_ID = 10;
+    static constexpr int Button_SORT_MORE_ID = 11;
 
     // The players' songs folder (start-up sets it from --songs or the data
     // home); empty: none is known.
     static std::string SongsFolder;
 
-    std::vector<SongEntry> Songs;
     std::vector<std::string> Skins;
     SongListPtr List;
     // What the player asked for; a song without that difficulty plays the
@@ -50,9 +59,20 @@ class TFreePlay : public TDialog {
     TFreePlay();
     ~TFreePlay() override;
 
-    // Reads the songs folder and the player's results again, keeping the
-    // selected song selected.
+    // Reads the player's results again and starts reading the songs folder
+    // again (new and changed folders only), keeping the selected song selected.
     void Refresh();
+    // For tests and tools: waits until the library has read the whole folder,
+    // then shows it. False when it took longer than `timeoutMs`.
+    bool WaitForLibrary(int timeoutMs);
+    // What the list shows: every word of `query` in a song's title, artist,
+    // album or genre (case and accents ignored), in `sort`'s order.
+    void SetQuery(const std::string& query);
+    const std::string& Query() const { return query_; }
+    void SetSort(SongSort sort);
+    SongSort Sort() const { return finder_.Sort(); }
+    // The songs as the list shows them, in its order.
+    std::vector<const SongEntry*> ShownSongs() const;
     // The selected song, or null.
     const SongEntry* SelectedSong() const;
     // The difficulty the selected song would be played at (`WantedDifficulty`
@@ -72,6 +92,15 @@ class TFreePlay : public TDialog {
     void Update(float dt) override;
 
 private:
+    // The list again from the finder, the song last selected still selected.
+    void Relist();
+    // The library's newest reading, when there is one; its progress on screen.
+    void TakeLibrary();
+    void TypeInSearch();
+    void StepSort(int by);
+    void ShowSearch();
+    std::string AboutText(const SongEntry& song) const;
+    std::string LevelsText(const SongEntry& song) const;
     void ShowSelection();
     void ShowFolder();
     // The list's rows from Songs at the wanted difficulty, `select` selected.
@@ -89,6 +118,12 @@ private:
     int shownSelection_ = -2, shownPage_ = -1;
     // The folder of the song last played or selected, found again on return.
     std::string lastFolder_;
+    LibraryScan library_;
+    SongFinder finder_;
+    SongPlays plays_;
+    std::string query_;
+    LibraryScan::Progress shownProgress_{-1, -1, false};
+    size_t shownCount_ = 0;
 };
 
 // The one free-play screen (not owned here: the widget manager holds it);
@@ -102,3 +137,8 @@ std::shared_ptr<TFreePlay> MakeFreePlay();
 // Shows the free play again after one of its songs (results, pause menu).
 // False when there is no free-play screen.
 bool ReturnToFreePlay();
+
+// The one preview of the free play. The main loop moves it on every frame, so
+// it fades out after the screen has gone (a song starting, back to the menu).
+SongPreview& FreePlayPreview();
+void UpdateFreePlayPreview();

@@ -341,6 +341,7 @@ TEST_F(Journey, FreePlayPlaysAPlayersOwnSongAndLeadsBackToTheList) {
     size_t mark = d->Mark();
     ASSERT_TRUE(d->ClickButton("window_main_menu", "freeplay"));
     ASSERT_TRUE(d->WaitOpen("window_free_play", mark)) << d->Said(mark);
+    ASSERT_TRUE(d->Wait("free play songs 3", mark)) << "the library was not read: " << d->Said(mark);
     const WindowShot list = WaitShot([&](const WindowShot& s) {
         return d->ButtonShows(s, "window_free_play", "play") > kShown &&
                d->ButtonShows(s, "window_free_play", "back") > kShown;
@@ -349,7 +350,7 @@ TEST_F(Journey, FreePlayPlaysAPlayersOwnSongAndLeadsBackToTheList) {
     ASSERT_GT(d->ButtonShows(list, "window_free_play", "play"), kShown) << kept;
     // The list's area, seven rows of 34 pixels: the songs' names are written
     // on the first three rows, the rest are bare; the selected first row is lit.
-    const int listX = 72, listY = 118, row = 34;
+    const int listX = 72, listY = 132, row = 34;
     int written[4] = {};
     for (int r = 0; r < 4; ++r)
         for (int y = listY + r * row + 6; y < listY + (r + 1) * row - 6; ++y)
@@ -413,6 +414,86 @@ TEST_F(Journey, FreePlayPlaysAPlayersOwnSongAndLeadsBackToTheList) {
     mark = d->Mark();
     ASSERT_TRUE(d->Tap("Escape"));
     ASSERT_TRUE(d->WaitOpen("window_main_menu", mark)) << "Escape did not lead to the main menu";
+    fs::remove_all(songs, error);
+}
+
+// A library as players keep theirs: a text chart, a song in stems, one with a
+// single track, one nested in an artist's folder. Typed words find a song,
+// the arrows re-sort the list, the selected song is heard, and the text chart
+// plays to its results, all through the window system's own input.
+TEST_F(Journey, FreePlayFindsSortsPreviewsAndPlaysATextChart) {
+    namespace fs = std::filesystem;
+    const fs::path songs = TestTempPath("journey_library");
+    std::error_code error;
+    fs::remove_all(songs, error);
+    song_test::WriteSongFolder(songs / "lagoon", {.notes = false,
+                                                  .ini = "[song]\nname = Lagoon Tide\nartist = Reef Band\n"
+                                                         "genre = Rock\nalbum = Shore\npreview_start_time = 0\n",
+                                                  .textChart = song_test::AsTextChart(song_test::FullChart()).Build()});
+    song_test::WriteSongFolder(songs / "stems", {.ini = "[song]\nname = Many Parts\nartist = Choir\ngenre = Pop\n"});
+    for (const char* stem : {"drums.ogg", "bass.ogg", "vocals.ogg"}) fs::copy_file(songs / "stems" / "song.ogg", songs / "stems" / stem);
+    song_test::WriteSongFolder(songs / "single", {.song = false, .ini = "[song]\nname = Lone Lead\nartist = Solo\n"});
+    song_test::WriteSongFolder(songs / "Deep Artist" / "First Album" / "nested",
+                               {.ini = "[song]\nname = Buried Song\nartist = Deep Artist\n"});
+    d->ExtraArgs = {"--songs", songs.string()};
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(NameFirstProfile("Ann"));
+    WindowShot menu;
+    ASSERT_NO_FATAL_FAILURE(SettledMenu(menu));
+    size_t mark = d->Mark();
+    ASSERT_TRUE(d->ClickButton("window_main_menu", "freeplay"));
+    ASSERT_TRUE(d->WaitOpen("window_free_play", mark)) << d->Said(mark);
+    ASSERT_TRUE(d->Wait("free play songs 4", mark)) << "not every folder was listed: " << d->Said(mark);
+
+    const int listX = 72, listY = 132, row = 34;
+    const auto writtenOnRow = [&](const WindowShot& shot, int r) {
+        int lit = 0;
+        for (int y = listY + r * row + 6; y < listY + (r + 1) * row - 6; ++y)
+            for (int x = listX + 10; x < listX + 200; ++x) {
+                const uint32_t p = JourneyDriver::At(shot, x, y);
+                lit += ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) > 3 * 200;
+            }
+        return lit;
+    };
+    const WindowShot all = WaitShot([&](const WindowShot& s) { return writtenOnRow(s, 3) > 100; });
+    EXPECT_GT(writtenOnRow(all, 3), 100) << "four songs, four rows: " << JourneyDriver::Keep(all, "library_all");
+
+    // Typed words, through the keyboard as X delivers it.
+    mark = d->Mark();
+    ASSERT_TRUE(d->Type("rock"));
+    ASSERT_TRUE(d->Wait("free play search \"rock\" 1", mark)) << d->Said(mark);
+    const WindowShot found = WaitShot([&](const WindowShot& s) { return writtenOnRow(s, 1) == 0; });
+    const std::string keptFound = JourneyDriver::Keep(found, "library_found");
+    EXPECT_GT(writtenOnRow(found, 0), 100) << keptFound;
+    EXPECT_EQ(writtenOnRow(found, 1), 0) << "the search left other songs listed: " << keptFound;
+    // The one song found is selected, and heard.
+    ASSERT_TRUE(d->Wait("preview playing lagoon", mark)) << "no preview: " << d->Said(mark);
+
+    // The sort arrow, then Escape clears the search and the list is whole.
+    mark = d->Mark();
+    ASSERT_TRUE(d->ClickButton("window_free_play", "sort_more"));
+    ASSERT_TRUE(d->Wait("free play sort album", mark)) << d->Said(mark);
+    mark = d->Mark();
+    ASSERT_TRUE(d->Tap("Escape"));
+    ASSERT_TRUE(d->Wait("free play search \"\" 4", mark)) << d->Said(mark);
+    EXPECT_FALSE(d->Wait("dialog window_free_play closed", mark, 300)) << "Escape left the list with a search in it";
+
+    // Found again and played: the preview gives way, the text chart plays.
+    mark = d->Mark();
+    ASSERT_TRUE(d->Type("lagoon"));
+    ASSERT_TRUE(d->Wait("free play search \"lagoon\" 1", mark)) << d->Said(mark);
+    ASSERT_TRUE(d->Wait("preview playing lagoon", mark)) << d->Said(mark);
+    mark = d->Mark();
+    ASSERT_TRUE(d->Tap("Return"));
+    ASSERT_TRUE(d->Wait("level 0 playing", mark)) << d->Said(mark);
+    EXPECT_TRUE(d->Wait("preview stopped", mark)) << d->Said(mark);
+    const auto done = d->Wait("Song ", mark, JourneyDriver::kLevelWaitMs, true);
+    ASSERT_TRUE(done) << d->Said(mark);
+    EXPECT_NE(done->find("complete:"), std::string::npos) << *done;
+    ASSERT_TRUE(d->WaitOpen("window_levelcomplete", mark));
+    const std::vector<uint8_t> scores = d->Bytes("songscores.txt");
+    EXPECT_NE(std::string(scores.begin(), scores.end()).find("Ann\tlagoon\t"), std::string::npos);
+    EXPECT_TRUE(d->Exists("songcache.bin")) << "the library kept no cache";
     fs::remove_all(songs, error);
 }
 

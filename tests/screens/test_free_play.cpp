@@ -16,10 +16,14 @@
 #include "game/TGryph.h"
 #include "game/TLevelInfo.h"
 #include "progress/ProgressGlobals.h"
+#include "progress/SongPlays.h"
 #include "progress/SongScores.h"
 #include "progress/TLevelComplete.h"
 #include "screens/ScreenHooks.h"
 #include "screens/TFreePlay.h"
+#include "game/GameGlobals.h"
+#include "media/Audio.h"
+#include "media/Clock.h"
 #include "tests/game/SongFolderWriter.h"
 
 namespace {
@@ -51,10 +55,16 @@ protected:
         Layout(R"(<window id="window_free_play" size="800 600" pos="0 0"/>
             <area id="panel" window_id="window_free_play" pos="20 10" size="760 580"/>
             <label id="folder" window_id="window_free_play" text="132" font="FONT_T" pos="400 80" x_centered="1"/>
+            <label id="search" window_id="window_free_play" text="151" font="FONT_T" pos="400 90" x_centered="1"/>
+            <button id="sort_less" window_id="window_free_play" image="IMG_ARROW" pos="420 350"/>
+            <label id="sort" window_id="window_free_play" text="152" font="FONT_T" pos="560 360" x_centered="1"/>
+            <button id="sort_more" window_id="window_free_play" image="IMG_ARROW" pos="700 350"/>
+            <label id="about" window_id="window_free_play" font="FONT_T" pos="400 380" x_centered="1"/>
+            <label id="levels" window_id="window_free_play" font="FONT_T" pos="400 390" x_centered="1"/>
             <area id="list" window_id="window_free_play" pos="60 100" size="680 238"/>
             <button id="page_up" window_id="window_free_play" image="IMG_ARROW" pos="60 350"/>
             <label id="page" window_id="window_free_play" text="141" font="FONT_T" pos="400 360" x_centered="1"/>
-            <button id="page_down" window_id="window_free_play" image="IMG_ARROW" pos="700 350"/>
+            <button id="page_down" window_id="window_free_play" image="IMG_ARROW" pos="340 350"/>
             <label id="detail" window_id="window_free_play" text="137" font="FONT_T" pos="400 400" x_centered="1"/>
             <button id="difficulty_less" window_id="window_free_play" image="IMG_ARROW" pos="60 440"/>
             <label id="difficulty" window_id="window_free_play" text="134" font="FONT_T" pos="220 450" x_centered="1"/>
@@ -70,7 +80,12 @@ protected:
             {135, "skin %s"},        {136, "best %s %s %s"}, {137, "not played"},
             {138, "cannot: %s"},     {139, "no notes"},      {141, "page %s of %s"},
             {142, "Easy"},           {143, "Medium"},        {144, "Hard"},
-            {145, "Expert"}};
+            {145, "Expert"},         {150, "find %s (%s of %s)"}, {151, "type (%s)"},
+            {152, "sort %s"},        {153, "reading %s of %s"}, {154, "reading %s"},
+            {155, "none match %s"},  {156, "by %s"},        {157, "rated %s"},
+            {160, "Title"},          {161, "Artist"},       {162, "Album"},
+            {163, "Genre"},          {164, "Year"},         {165, "Length"},
+            {166, "Best"},           {167, "Recent"}};
         for (const auto& [n, text] : texts) TextTable[size_t(n)] = text;
         FONT_HELP = font;
         dir_ = fs::temp_directory_path() / ("totem-freeplay-" + std::to_string(::getpid()));
@@ -82,6 +97,8 @@ protected:
         TGryph::SkinsFile = (dir_ / "skins.xml").string();
         savedScores_ = SongScoresPath;
         SongScoresPath = (dir_ / "songscores.txt").string();
+        savedPlays_ = SongPlaysPath;
+        SongPlaysPath = (dir_ / "songplays.txt").string();
         TFreePlay::SongsFolder = (dir_ / "songs").string();
         CurrentUser = std::make_shared<TUser>();
         CurrentUser->name = "Ann";
@@ -89,12 +106,16 @@ protected:
     }
     void TearDown() override {
         if (IsSkipped()) return;
+        FreePlayPreview().Stop(false);
+        // Hidden, it stops the library's reading before the folder goes.
+        if (screen) screen->SetHided(1);
         screen.reset();
         game.reset();
         CurrentUser = nullptr;
         FONT_HELP = nullptr;
         TGryph::SkinsFile = savedSkins_;
         SongScoresPath = savedScores_;
+        SongPlaysPath = savedPlays_;
         TFreePlay::SongsFolder.clear();
         fs::remove_all(dir_);
         LayoutTest::TearDown();
@@ -108,6 +129,20 @@ protected:
         WidgetManager->AddWidget(screen);
         screen->SetHided(1);
         screen->SetHided(0);
+        WaitForSongs();
+    }
+    // The library reads on a thread of its own; the test waits for it.
+    void WaitForSongs() {
+        ASSERT_TRUE(screen->WaitForLibrary(20000));
+        Frame();
+    }
+    // As a keyboard types: a space is a key press as well as text.
+    void Type(const std::string& text) {
+        for (const char c : text) {
+            if (c == ' ') InjectKey(KEY_SPACE, true);
+            InjectText(std::string(1, c));
+            if (c == ' ') InjectKey(KEY_SPACE, false);
+        }
         Frame();
     }
 
@@ -143,7 +178,7 @@ protected:
     fs::path dir_;
 
 private:
-    std::string savedSkins_, savedScores_;
+    std::string savedSkins_, savedScores_, savedPlays_;
 };
 
 TEST_F(FreePlayTest, ListsEverySongFolderByArtistWithTheUnplayableOnesFadedSayingWhy) {
@@ -198,6 +233,7 @@ TEST_F(FreePlayTest, PlayStartsTheSelectedSongAtTheChosenDifficultyOnTheChosenSk
         screen->WantedDifficulty = SongDifficulty::Medium;
         screen->SkinIndex = 0;
         screen->Refresh();
+        WaitForSongs();
         ClickRow(c.row);
         for (int i = 0; i < std::abs(c.difficultySteps); ++i)
             ClickButton(c.difficultySteps > 0 ? TFreePlay::Button_DIFFICULTY_MORE_ID
@@ -394,9 +430,161 @@ TEST_F(FreePlayTest, ShowingAgainReadsTheFolderAgainAndKeepsTheSongSelected) {
     ClickButton(TFreePlay::Button_PLAY_ID);
     WriteSongFolder(Song("a"), {.ini = Ini("A", "A")});
     screen->SetHided(0);
-    Frame();
+    WaitForSongs();
     EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(screen->List->Selected, 2);
+}
+
+// Typing finds songs by any words of their title, artist, album or genre,
+// case and accents ignored; Backspace takes a letter back, Escape clears the
+// search before it leaves. Space types while there is a search, so a player
+// who walked the list with the arrows cannot start a song by typing two words.
+TEST_F(FreePlayTest, TypingFindsSongsAndEscapeClearsTheSearchBeforeLeaving) {
+    WriteSongFolder(Song("a"), {.ini = Ini("Caf\xc3\xa9 Night", "The Lanes") + "album = Roads\ngenre = Rock\n"});
+    WriteSongFolder(Song("b"), {.ini = Ini("Morning", "Sun Band") + "album = Open Roads\ngenre = Pop\n"});
+    WriteSongFolder(Song("c"), {.ini = Ini("Evening", "Moon Band") + "genre = rock\n"});
+    Show();
+    EXPECT_EQ(LabelText("search"), "type (3)");
+    Key(KEY_DOWN);  // the list has the keyboard's focus
+    ASSERT_EQ(screen->List->Focused, 1);
+    const struct {
+        const char* typed;
+        int backspaces;
+        std::vector<std::string> titles;
+    } steps[] = {
+        {"ROCK", 0, {"Evening", "Caf\xc3\xa9 Night"}},  // the genre, either case; by artist as before
+        {" lan", 0, {"Caf\xc3\xa9 Night"}},             // a second word narrows it
+        {"", 4, {"Evening", "Caf\xc3\xa9 Night"}},      // Backspace takes " lan" back
+        {"", 4, {"Evening", "Morning", "Caf\xc3\xa9 Night"}},
+        {"cafe", 0, {"Caf\xc3\xa9 Night"}},             // accents ignored
+        {"", 4, {"Evening", "Morning", "Caf\xc3\xa9 Night"}},
+        {"roads", 0, {"Morning", "Caf\xc3\xa9 Night"}},  // the album
+        {"zzz", 0, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string("typed \"") + step.typed + "\", " + std::to_string(step.backspaces) + " back");
+        if (*step.typed) Type(step.typed);
+        for (int i = 0; i < step.backspaces; ++i) Key(KEY_BACKSPACE);
+        EXPECT_EQ(Titles(), step.titles);
+    }
+    EXPECT_EQ(screen->Query(), "roadszzz");
+    EXPECT_EQ(LabelText("search"), "find roadszzz_ (0 of 3)");
+    EXPECT_EQ(screen->List->EmptyText, "none match roadszzz");
+    EXPECT_TRUE(game->started.empty()) << "the space typed in \" lan\" pressed nothing";
+    Key(KEY_ESCAPE);
+    EXPECT_EQ(screen->Query(), "");
+    EXPECT_EQ(Titles().size(), 3u);
+    EXPECT_EQ(screen->Visible, 1) << "the first Escape only clears the search";
+    Key(KEY_ESCAPE);
+    EXPECT_EQ(screen->Visible, 0);
+}
+
+// The sort arrows and F3 (a pad's north button) step through the orders; the
+// selected song stays selected wherever it moves; the best and recently
+// played orders come from the player's results and plays.
+TEST_F(FreePlayTest, SortingKeepsTheSelectedSongSelected) {
+    WriteSongFolder(Song("a"), {.ini = Ini("Zebra", "Abba") + "year = 1990\nsong_length = 100000\nalbum = B\n"});
+    WriteSongFolder(Song("b"), {.ini = Ini("Apple", "Mango") + "year = 1970\nsong_length = 300000\nalbum = C\n"});
+    WriteSongFolder(Song("c"), {.ini = Ini("Mid", "Kiwi") + "year = 1980\nsong_length = 200000\nalbum = A\n"});
+    SongScores scores;
+    scores.Record("Ann", SongScores::KeyOf(Song("c").string()), 1, {500, 90, 2});
+    scores.Record("Ann", SongScores::KeyOf(Song("b").string()), 0, {900, 90, 2});
+    ASSERT_TRUE(SaveSongScores(scores));
+    Show();
+    EXPECT_EQ(LabelText("sort"), "sort Artist");
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Zebra", "Mid", "Apple"}));
+    ClickRow(1);  // "Mid"
+    const struct {
+        int by;  // a click on an arrow, or F3 for +2
+        const char* name;
+        std::vector<std::string> titles;
+    } steps[] = {
+        {1, "Album", {"Mid", "Zebra", "Apple"}},
+        {1, "Genre", {"Zebra", "Mid", "Apple"}},  // none has a genre: by artist
+        {1, "Year", {"Apple", "Mid", "Zebra"}},
+        {1, "Length", {"Zebra", "Mid", "Apple"}},
+        {1, "Best", {"Apple", "Mid", "Zebra"}},
+        {-1, "Length", {"Zebra", "Mid", "Apple"}},
+        {2, "Recent", {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.by == 2) {
+            Key(KEY_F3);
+            Key(KEY_F3);
+        } else {
+            ClickButton(step.by > 0 ? TFreePlay::Button_SORT_MORE_ID : TFreePlay::Button_SORT_LESS_ID);
+        }
+        EXPECT_EQ(LabelText("sort"), std::string("sort ") + step.name);
+        if (!step.titles.empty()) {
+            EXPECT_EQ(Titles(), step.titles);
+        }
+        ASSERT_TRUE(screen->SelectedSong());
+        EXPECT_EQ(screen->SelectedSong()->Title, "Mid") << "the selection follows its song";
+    }
+    // Played last comes first in the recent order, kept in the player's file.
+    ClickButton(TFreePlay::Button_PLAY_ID);
+    screen->SetHided(0);
+    WaitForSongs();
+    EXPECT_EQ(Titles().front(), "Mid");
+    SongPlays plays;
+    LoadSongPlays(plays);
+    EXPECT_GT(plays.LastPlayed("Ann", Song("c").string()), 0);
+    EXPECT_EQ(plays.LastPlayed("Ann", Song("a").string()), 0);
+}
+
+// What the list knows of the selected song: album, year, genre, length,
+// charter, and the difficulties it offers with its author's rating.
+TEST_F(FreePlayTest, TheSelectedSongsDetailsShowBelowTheList) {
+    WriteSongFolder(Song("a"), {.ini = Ini("Full", "A") + "album = Roads\nyear = 2019\ngenre = rock\n"
+                                                          "song_length = 205000\ncharter = Kim\ndiff_guitar = 4\n",
+                                .chart = OnlyAt(2)});
+    WriteSongFolder(Song("b"), {.ini = Ini("Bare", "B")});
+    Show();
+    EXPECT_EQ(LabelText("about"), "Roads  \xc2\xb7  2019  \xc2\xb7  rock  \xc2\xb7  3:25  \xc2\xb7  by Kim");
+    EXPECT_EQ(LabelText("levels"), "Hard  \xc2\xb7  rated 4");
+    ClickRow(1);
+    EXPECT_EQ(LabelText("about"), "");
+    EXPECT_EQ(LabelText("levels"), "Easy, Medium, Hard, Expert");
+}
+
+// The selected song is heard once the selection rests, the menu's song
+// resting meanwhile; moving on brings the next; starting a song silences it.
+TEST_F(FreePlayTest, TheSelectedSongIsHeardUntilASongStarts) {
+    WriteSongFolder(Song("one"), {.ini = Ini("One", "A")});
+    WriteSongFolder(Song("two"), {.ini = Ini("Two", "B")});
+    UseManualMixer();
+    UseDrivenClock();
+    const SoundPtr tune = LoadSound((Song("one") / "song.ogg").string(), SOUND_LOOP);
+    ASSERT_TRUE(tune);
+    MenuMusic = PlaySound(tune);
+    Show();
+    // Frames of 20 ms, as the main loop runs them, the mixer keeping up.
+    const auto run = [](int ms) {
+        for (int t = 0; t < ms; t += 20) {
+            AdvanceClock(20);
+            Frame();
+            UpdateFreePlayPreview();
+            MixerRender(nullptr, MIXER_RATE / 50);
+        }
+    };
+    run(200);
+    EXPECT_FALSE(FreePlayPreview().Playing()) << "heard before the selection rested";
+    EXPECT_EQ(MenuMusic->Playing(), 1);
+    run(600);
+    EXPECT_TRUE(FreePlayPreview().Playing());
+    EXPECT_EQ(fs::path(FreePlayPreview().PlayingFolder()), Song("one"));
+    EXPECT_EQ(MenuMusic->Playing(), 0) << "the menu's song plays over the preview";
+    ClickRow(1);
+    run(1200);
+    EXPECT_EQ(fs::path(FreePlayPreview().PlayingFolder()), Song("two"));
+    ClickButton(TFreePlay::Button_PLAY_ID);
+    ASSERT_EQ(game->started.size(), 1u);
+    run(600);
+    EXPECT_FALSE(FreePlayPreview().Playing()) << "the preview went on under the song";
+    MenuMusic = nullptr;
+    UseRealClock();
+    CloseAudio();
 }
 
 // A free-play song's ways out (the pause menu's "main menu", the results)
