@@ -204,6 +204,8 @@ int main(int argc, char** argv) {
 
     MainMenu->SetHided(1);
     FreePlay->SetHided(0);
+    // The library reads the folder on a thread of its own.
+    FreePlay->WaitForLibrary(60000);
     Frames(2);
     ok = Grab(outDir / "freeplay.png") && ok;
     FreePlay->SetHided(1);
