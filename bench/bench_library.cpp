@@ -80,7 +80,10 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 3);
+    // A count of runs may be given; `make bench` passes every benchmark its
+    // own options, which are not one, and then three runs give the medians.
+    const bool counted = argc > 1 && argv[1][0] >= '0' && argv[1][0] <= '9';
+    const int runs = std::max(1, counted ? std::atoi(argv[1]) : 3);
     const fs::path songs = Shelf();
     const fs::path cache = songs.parent_path() / "songcache.bin";
     const fs::path report = songs.parent_path() / "songs-report.txt";

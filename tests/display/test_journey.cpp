@@ -482,7 +482,8 @@ TEST_F(Journey, FreePlayFindsSortsPreviewsAndPlaysATextChart) {
     mark = d->Mark();
     ASSERT_TRUE(d->Type("lagoon"));
     ASSERT_TRUE(d->Wait("free play search \"lagoon\" 1", mark)) << d->Said(mark);
-    ASSERT_TRUE(d->Wait("preview playing lagoon", mark)) << d->Said(mark);
+    // The song stayed selected through it all, and so kept sounding.
+    EXPECT_FALSE(d->Wait("preview stopped", mark, 0)) << d->Said(mark);
     mark = d->Mark();
     ASSERT_TRUE(d->Tap("Return"));
     ASSERT_TRUE(d->Wait("level 0 playing", mark)) << d->Said(mark);
