@@ -1,5 +1,9 @@
 #include "library/LibraryScan.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -14,6 +18,13 @@
 #include "media/Files.h"
 
 namespace {
+
+// The reading gives way to the game's own thread: on a machine with as many
+// cores as readers, the frames must not wait for the library. On Linux a
+// thread's niceness is its own.
+void ReadAtLowPriority() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+}
 
 // While folders are read, the list is offered again at most this often, so
 // the song list never copies thousands of entries every frame.
@@ -127,6 +138,7 @@ void LibraryScan::Publish(std::shared_ptr<const std::vector<SongEntry>> snapshot
 }
 
 void LibraryScan::Run(std::string songsFolder, std::string cachePath, std::string reportPath) {
+    ReadAtLowPriority();
     // The cache first: its songs are offered before a folder is looked at.
     const std::string cacheName = LastPart(cachePath);
     std::vector<SongEntry> cachedSongs;
@@ -187,6 +199,7 @@ void LibraryScan::Run(std::string songsFolder, std::string cachePath, std::strin
     std::atomic<size_t> next{0};
     size_t readSinceShown = 0;
     const auto reader = [&] {
+        ReadAtLowPriority();
         for (size_t n; !stop_ && (n = next.fetch_add(1)) < toRead.size();) {
             const size_t i = toRead[n];
             SongEntry song = ReadFolder(found[i]);

@@ -60,9 +60,13 @@ bool SongScores::Read(const std::vector<uint8_t>& bytes) {
 }
 
 std::string SongScores::KeyOf(const std::string& songFolder) {
-    std::string trimmed = songFolder;
-    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-    return std::filesystem::path(trimmed).filename().string();
+    // The folder's last name, as the file system would give it, without
+    // building a path: the free play asks this of every song of a library.
+    size_t end = songFolder.size();
+    while (end > 1 && songFolder[end - 1] == '/') --end;
+    if (end == 0) return "";
+    const size_t slash = songFolder.rfind('/', end - 1);
+    return slash == std::string::npos ? songFolder.substr(0, end) : songFolder.substr(slash + 1, end - slash - 1);
 }
 
 std::string SongScores::Text() const {

@@ -287,14 +287,23 @@ void TFreePlay::ShowSearch() {
 
 void TFreePlay::FillRows(int select) {
     if (List) {
+        // The selected row stays where it was on the screen, if it can.
+        const int onScreen = List->Selected - List->First;
         std::vector<TSongList::Row> rows;
+        rows.reserve(finder_.Shown().size());
+        const bool anyResults = scores_.Size() > 0;
         for (const SongEntry* song : ShownSongs()) {
             SongDifficulty difficulty{};
-            const SongResult* best =
-                Nearest(song->Difficulties, WantedDifficulty, difficulty) ? BestOf(*song, difficulty) : nullptr;
+            const SongResult* best = anyResults && Nearest(song->Difficulties, WantedDifficulty, difficulty)
+                                         ? BestOf(*song, difficulty)
+                                         : nullptr;
             rows.push_back({song->Title, song->Artist, best ? std::to_string(best->points) : "", song->Playable});
         }
         List->SetRows(std::move(rows), select);
+        if (onScreen >= 0 && onScreen < TSongList::ROWS_SHOWN && List->Selected >= 0) {
+            const int last = std::max(0, static_cast<int>(List->Rows.size()) - TSongList::ROWS_SHOWN);
+            List->First = std::clamp(List->Selected - onScreen, 0, std::min(last, List->Selected));
+        }
     }
     shownSelection_ = -2;
     ShowSelection();

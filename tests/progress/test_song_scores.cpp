@@ -23,6 +23,14 @@ namespace {
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
+// A song is known by its folder's own name, however the path is written.
+TEST(SongScores, ASongIsKnownByItsFoldersLastName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/ann/songs/Beach Song", "Beach Song"}, {"songs/beach/", "beach"}, {"songs//beach//", "beach"},
+        {"beach", "beach"}, {"/beach", "beach"}, {"/", ""}, {"", ""}, {"a/b c/d\\e", "d\\e"}};
+    for (const auto& [folder, key] : cases) EXPECT_EQ(SongScores::KeyOf(folder), key) << folder;
+}
+
 TEST(SongScores, OnlyABetterResultReplacesTheBest) {
     SongScores s;
     EXPECT_EQ(s.Best("Ann", "Surf", 3), nullptr);

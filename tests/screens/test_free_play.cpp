@@ -533,6 +533,26 @@ TEST_F(FreePlayTest, SortingKeepsTheSelectedSongSelected) {
     EXPECT_EQ(plays.LastPlayed("Ann", Song("a").string()), 0);
 }
 
+// Re-sorted, the list keeps the selected song on the row of the screen where
+// it was, so the player's eye does not have to look for it.
+TEST_F(FreePlayTest, ResortingKeepsTheSelectedSongOnItsRowOfTheScreen) {
+    for (int i = 0; i < 12; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string reversed = std::to_string(11 - i);
+        WriteSongFolder(Song("s" + n), {.ini = Ini("T" + std::string(11 - i < 10 ? "0" : "") + reversed,
+                                                   "A" + std::string(i < 10 ? "0" : "") + n)});
+    }
+    Show();
+    for (int i = 0; i < 9; ++i) Key(KEY_DOWN);  // the focus, then eight rows down
+    for (int i = 0; i < 4; ++i) Key(KEY_UP);
+    ASSERT_EQ(screen->List->Selected, 4);
+    ASSERT_EQ(screen->List->First, 2);
+    ClickButton(TFreePlay::Button_SORT_LESS_ID);  // by title: the order turned round
+    ASSERT_EQ(screen->SelectedSong()->Title, "T07");
+    EXPECT_EQ(screen->List->Selected, 7);
+    EXPECT_EQ(screen->List->Selected - screen->List->First, 2) << "the selection jumped on the screen";
+}
+
 // What the list knows of the selected song: album, year, genre, length,
 // charter, and the difficulties it offers with its author's rating.
 TEST_F(FreePlayTest, TheSelectedSongsDetailsShowBelowTheList) {
