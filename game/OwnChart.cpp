@@ -44,7 +44,12 @@ PlayedChart OwnChart::Play(const OwnChartTicks& chart, SongDifficulty difficulty
         int32_t hold = 0;
         // A note's length rounds up to the next tick in many editors; only
         // one held past a quarter note is meant to be held.
-        if (n.lengthTicks > chart.ticksPerQuarter) hold = RoundedMs(map.Ms(n.tick + n.lengthTicks) + shift) - start;
+        // At the edge of time (a song hours long, times held at the largest
+        // millisecond) the difference is taken wide and kept within a hold.
+        if (n.lengthTicks > chart.ticksPerQuarter) {
+            const int64_t end = RoundedMs(map.Ms(n.tick + n.lengthTicks) + shift);
+            hold = int32_t(std::clamp<int64_t>(end - start, 0, std::numeric_limits<int32_t>::max()));
+        }
         const PlayedNote played{start, n.lane + 1, hold};
         // The game shows one note at a time: of a chord, the lowest lane.
         if (i > 0 && notes[i - 1].tick == n.tick) {

@@ -2,6 +2,8 @@
 // chart formats share.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -207,6 +209,21 @@ song_test::CommunityChart Music() {
     }
     chart.AddPart("PART DRUMS").notes.push_back({100, 96, 10});
     return chart;
+}
+
+// A hold whose end lies past the last millisecond a song can have is kept to
+// the longest there is; taken from a start before the song (a note then left
+// out), the difference must not overflow either, which the sanitizer build
+// of this test catches.
+TEST(OwnChartRule, AHoldPastTheLastMillisecondStaysALongHold) {
+    song_test::TextChart text;
+    text.Notes[3] = {{7, 1, 1099511627776}};  // ends billions of milliseconds on
+    const PlayedChart kept = PlayText(text.Build(), SongDifficulty::Expert, 0);
+    ASSERT_EQ(kept.notes.size(), 1u);
+    EXPECT_EQ(kept.notes[0].holdMs, std::numeric_limits<int32_t>::max() - kept.notes[0].startMs);
+    const PlayedChart early = PlayText(text.Build(), SongDifficulty::Expert, -1462);
+    EXPECT_TRUE(early.notes.empty());
+    EXPECT_EQ(early.earlyDropped, 1);
 }
 
 TEST(OwnChartRule, TheSameMusicInBothFormatsPlaysTheSameNotes) {
