@@ -533,6 +533,15 @@ void TFreePlay::Update(float dt) {
     TypeInSearch();
     TKeyboardFocus::SpaceTypes = !query_.empty();
     ShowSelection();
+    // The preview rests while the game's window is in the background, as
+    // the menu's song does, and the selected song comes back with the window.
+    if (AppSuspended() != 0) {
+        if (!previewResting_) FreePlayPreview().Stop(true);
+        previewResting_ = true;
+    } else if (previewResting_) {
+        previewResting_ = false;
+        FreePlayPreview().Select(SelectedSong());
+    }
     // The preview is the music while it sounds.
     if (!FreePlayPreview().Playing()) MenuMusicFollowsFocus();
 }

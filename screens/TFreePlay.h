@@ -123,7 +123,7 @@ private:
     SongPlays plays_;
     std::string query_;
     LibraryScan::Progress shownProgress_{-1, -1, false};
-    size_t shownCount_ = 0;
+    bool previewResting_ = false;  // stopped while the window is in the background
 };
 
 // The one free-play screen (not owned here: the widget manager holds it);

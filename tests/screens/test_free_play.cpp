@@ -598,6 +598,13 @@ TEST_F(FreePlayTest, TheSelectedSongIsHeardUntilASongStarts) {
     ClickRow(1);
     run(1200);
     EXPECT_EQ(fs::path(FreePlayPreview().PlayingFolder()), Song("two"));
+    // Another window in front: it rests, and comes back with the game's.
+    InjectFocus(false);
+    run(600);
+    EXPECT_FALSE(FreePlayPreview().Playing()) << "heard behind another window";
+    InjectFocus(true);
+    run(1200);
+    EXPECT_TRUE(FreePlayPreview().Playing()) << "not heard again when the game came back";
     ClickButton(TFreePlay::Button_PLAY_ID);
     ASSERT_EQ(game->started.size(), 1u);
     run(600);
