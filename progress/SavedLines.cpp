@@ -28,6 +28,9 @@ std::string Escape(const std::string& s) {
             case '\t': out += "%09"; break;
             case '\n': out += "%0A"; break;
             case '\r': out += "%0D"; break;
+            // A line starting with "#" is a comment: a name that starts with
+            // one (a player called "#1") must not hide its line.
+            case '#': out += out.empty() ? "%23" : "#"; break;
             default: out += ch;
         }
     }

@@ -17,6 +17,8 @@ namespace saved_lines {
 constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
 constexpr size_t kMaxNameBytes = 1024;
 
+// Tabs, line breaks, "%" and a leading "#" written as %XX, so a name keeps
+// to its field and its line.
 std::string Escape(const std::string& s);
 // False for a "%" not followed by two hex digits, or a name too long or empty.
 bool Unescape(std::string_view s, std::string& out);

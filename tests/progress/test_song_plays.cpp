@@ -34,7 +34,7 @@ TEST(SongPlays, EachPlayIsLaterThanEveryOneBeforeIt) {
 
 TEST(SongPlays, WrittenAndReadBackTheSameAndCountingOn) {
     SongPlays p;
-    const std::string names[] = {"Ann", "two\twords", "line\nbreak", "100% sure", "Zoë ☂"};
+    const std::string names[] = {"Ann", "two\twords", "line\nbreak", "100% sure", "Zoë ☂", "#1 fan"};
     for (const std::string& player : names)
         for (const std::string& song : names) p.Played(player, song);
     const std::string text = p.Text();

@@ -57,7 +57,7 @@ TEST(SongScores, OnlyABetterResultReplacesTheBest) {
 
 TEST(SongScores, WrittenAndReadBackTheSameEvenWithAwkwardNames) {
     SongScores s;
-    const std::string names[] = {"Ann", "two\twords", "line\nbreak", "100% sure", "back\rslash", "Zoë ☂", "%41"};
+    const std::string names[] = {"Ann", "two\twords", "line\nbreak", "100% sure", "back\rslash", "Zoë ☂", "%41", "#1 fan"};
     int points = 1;
     for (const std::string& player : names)
         for (const std::string& song : names) s.Record(player, song, points % 4, {points++, 90, 2});
