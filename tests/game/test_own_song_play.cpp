@@ -194,6 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnSongCase{"MediumInStemsWithAnOpusLeadAndAnEmptySongOgg", SongDifficulty::Medium, true,
                                   true, true, {"bass.opus", "keys.ogg"}, "guitar.opus"},
                       OwnSongCase{"TextChartExpertLettingANotePass", SongDifficulty::Expert, true, true, false, {},
+                                  "guitar.ogg", true},
+                      OwnSongCase{"TextChartEasy", SongDifficulty::Easy, true, false, false, {}, "guitar.ogg", true},
+                      OwnSongCase{"TextChartMediumInStems", SongDifficulty::Medium, true, false, false,
+                                  {"drums.ogg", "bass.opus"}, "guitar.ogg", true},
+                      OwnSongCase{"TextChartHardWithoutALeadTrack", SongDifficulty::Hard, false, false, false, {},
                                   "guitar.ogg", true}),
     [](const ::testing::TestParamInfo<OwnSongCase>& info) { return std::string(info.param.name); });
 
