@@ -42,6 +42,7 @@ int KeyOfButton(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KEY_PAGE_UP;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KEY_PAGE_DOWN;
         case SDL_CONTROLLER_BUTTON_Y: return KEY_F3;
+        case SDL_CONTROLLER_BUTTON_X: return KEY_F4;
         default: return 0;
     }
 }
@@ -59,6 +60,7 @@ SDL_GameControllerButton SdlButtonOf(PadButton button) {
         case PadButton::LeftShoulder: return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
         case PadButton::RightShoulder: return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
         case PadButton::North: return SDL_CONTROLLER_BUTTON_Y;
+        case PadButton::West: return SDL_CONTROLLER_BUTTON_X;
     }
     return SDL_CONTROLLER_BUTTON_INVALID;
 }

@@ -10,11 +10,12 @@
 //   Start                 P (pause and resume a level)
 //   shoulders             Page Up, Page Down (a list's pages)
 //   north button (Y)      F3 (the next order of a list)
+//   west button (X)       F4 (on to the next initial of a list)
 // The left stick is read as a position instead (PadStickX). While the game
 // window is in the background (AppSuspended) pads are ignored, as the keys are.
 
 // The buttons tests press on a virtual pad.
-enum class PadButton { South, East, Start, Back, DpadUp, DpadDown, DpadLeft, DpadRight, LeftShoulder, RightShoulder, North };
+enum class PadButton { South, East, Start, Back, DpadUp, DpadDown, DpadLeft, DpadRight, LeftShoulder, RightShoulder, North, West };
 
 // Pads open now.
 int PadCount();

@@ -9,7 +9,7 @@ enum VirtualKey : int {
     KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40, KEY_DELETE = 46,
     KEY_0 = 48, KEY_1 = 49, KEY_2 = 50, KEY_3 = 51, KEY_4 = 52, KEY_5 = 53,
     KEY_A = 65, KEY_C = 67, KEY_H = 72, KEY_M = 77, KEY_N = 78, KEY_P = 80,
-    KEY_S = 83, KEY_V = 86, KEY_X = 88, KEY_F1 = 112, KEY_F3 = 114
+    KEY_S = 83, KEY_V = 86, KEY_X = 88, KEY_F1 = 112, KEY_F3 = 114, KEY_F4 = 115
 };
 
 void PollEvents();

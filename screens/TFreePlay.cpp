@@ -18,6 +18,7 @@
 #include "media/Graphics.h"
 #include "media/Input.h"
 #include "media/TStream.h"
+#include "library/FoldText.h"
 #include "progress/ProgressGlobals.h"
 #include "screens/ScreenText.h"
 #include "screens/TMainMenu.h"
@@ -253,6 +254,35 @@ void TFreePlay::StepSort(int by) {
     for (int i = 0; i < n; ++i)
         if (SORTS[i] == finder_.Sort()) at = i;
     SetSort(SORTS[((at + by) % n + n) % n]);
+}
+
+void TFreePlay::JumpToNextInitial() {
+    const std::vector<const SongEntry*> shown = ShownSongs();
+    if (!List || shown.empty()) return;
+    const auto fieldOf = [this](const SongEntry& song) -> const std::string& {
+        switch (finder_.Sort()) {
+            case SongSort::Artist: return song.Artist;
+            case SongSort::Album: return song.Album;
+            case SongSort::Genre: return song.Genre;
+            default: return song.Title;
+        }
+    };
+    const bool byText = finder_.Sort() == SongSort::Title || finder_.Sort() == SongSort::Artist ||
+                        finder_.Sort() == SongSort::Album || finder_.Sort() == SongSort::Genre;
+    const int from = std::max(0, List->Selected), n = static_cast<int>(shown.size());
+    int to = from;
+    if (byText) {
+        // The first song whose initial differs from the selected one's, round
+        // to the top after the last.
+        const std::string initial = FoldForSearch(fieldOf(*shown[size_t(from)])).substr(0, 1);
+        to = (from + 1) % n;
+        while (to != from && FoldForSearch(fieldOf(*shown[size_t(to)])).substr(0, 1) == initial) to = (to + 1) % n;
+    } else {
+        // Numbers have no initials: a tenth of the list on.
+        to = (from + std::max(1, n / 10)) % n;
+    }
+    List->Select(to);
+    ShowSelection();
 }
 
 void TFreePlay::TypeInSearch() {
@@ -526,6 +556,7 @@ void TFreePlay::Update(float dt) {
     // F3 (a pad's north button) tries the next order, Page Up and Page Down
     // (the shoulders) turn the list's pages.
     if (KeyHitCount(KEY_F3) != 0) StepSort(1);
+    if (KeyHitCount(KEY_F4) != 0) JumpToNextInitial();
     if (List && KeyHitCount(KEY_PAGE_UP) != 0) List->TurnPages(-1);
     if (List && KeyHitCount(KEY_PAGE_DOWN) != 0) List->TurnPages(1);
     // A space typed into the search is no press for anything later on.

@@ -98,6 +98,9 @@ private:
     void TakeLibrary();
     void TypeInSearch();
     void StepSort(int by);
+    // A pad has no letters to type: F4 (its west button) moves the selection
+    // on to the first song of the next initial in the order shown.
+    void JumpToNextInitial();
     void ShowSearch();
     std::string AboutText(const SongEntry& song) const;
     std::string LevelsText(const SongEntry& song) const;

@@ -51,7 +51,8 @@ TEST_F(GamepadTest, ButtonsArriveAsTheKeysTheyStandFor) {
                  {PadButton::Start, KEY_P},         {PadButton::DpadUp, KEY_UP},
                  {PadButton::DpadDown, KEY_DOWN},   {PadButton::DpadLeft, KEY_LEFT},
                  {PadButton::DpadRight, KEY_RIGHT}, {PadButton::LeftShoulder, KEY_PAGE_UP},
-                 {PadButton::RightShoulder, KEY_PAGE_DOWN}, {PadButton::North, KEY_F3}};
+                 {PadButton::RightShoulder, KEY_PAGE_DOWN}, {PadButton::North, KEY_F3},
+                 {PadButton::West, KEY_F4}};
     for (const auto& c : cases) {
         SetVirtualPadButton(pad_, c.button, true);
         PollEvents();

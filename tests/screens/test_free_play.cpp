@@ -522,6 +522,16 @@ TEST_F(FreePlayTest, SortingKeepsTheSelectedSongSelected) {
         ASSERT_TRUE(screen->SelectedSong());
         EXPECT_EQ(screen->SelectedSong()->Title, "Mid") << "the selection follows its song";
     }
+    // F4 (a pad's west button) moves on to the next initial of the order.
+    ClickButton(TFreePlay::Button_SORT_MORE_ID);  // round to the first order
+    ASSERT_EQ(LabelText("sort"), "sort Title");
+    for (const char* next : {"Zebra", "Apple", "Mid"}) {
+        Key(KEY_F4);
+        ASSERT_TRUE(screen->SelectedSong());
+        EXPECT_EQ(screen->SelectedSong()->Title, next);
+    }
+    ClickButton(TFreePlay::Button_SORT_LESS_ID);
+    ASSERT_EQ(LabelText("sort"), "sort Recent");
     // Played last comes first in the recent order, kept in the player's file.
     ClickButton(TFreePlay::Button_PLAY_ID);
     screen->SetHided(0);
