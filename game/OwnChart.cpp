@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string Join(const std::string& folder, const char* file) {
-    if (!folder.empty() && folder.back() == '/') return folder + file;
-    return folder + "/" + file;
-}
-
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -73,7 +68,7 @@ PlayedChart OwnChart::Play(const OwnChartTicks& chart, SongDifficulty difficulty
 
 std::string OwnChart::ChartPath(const std::string& folder) {
     for (const char* name : {MIDI_FILE, TEXT_FILE}) {
-        const std::string path = Join(folder, name);
+        const std::string path = PathInFolder(folder, name);
         if (PathKind(path) == 1) return path;
     }
     return "";
@@ -104,7 +99,7 @@ bool OwnChart::Read(const std::string& path, OwnChartTicks& out, std::string& er
 int OwnChart::LoadInto(TMidiFile& midi, const std::string& folder, SongDifficulty difficulty, int delayMs) {
     std::string path = ChartPath(folder);
     // Neither there: the MIDI reader names the file players most often miss.
-    if (path.empty()) path = Join(folder, MIDI_FILE);
+    if (path.empty()) path = PathInFolder(folder, MIDI_FILE);
     midi.CommunityChart = true;
     midi.DelayMs = delayMs;
     if (!EndsWith(path, ".chart")) return midi.Load(path, OctaveShiftFor(difficulty));

@@ -22,18 +22,6 @@ std::string Lower(const std::string& s) {
     return out;
 }
 
-std::string LastPart(const std::string& folder) {
-    std::string trimmed = folder;
-    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
-    const size_t slash = trimmed.find_last_of("/\\");
-    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-}
-
-std::string Join(const std::string& folder, const char* file) {
-    if (!folder.empty() && folder.back() == '/') return folder + file;
-    return folder + "/" + file;
-}
-
 // The reason a reader gave, its file named without the song's folder: the
 // list already says which song it is, and the whole path would crowd it out.
 std::string WithoutFolder(std::string reason, const std::string& path, const std::string& name) {
@@ -46,7 +34,7 @@ constexpr const char* NOT_THERE = "not in the folder";
 
 // Why track `file` of `folder` cannot play, in a few plain words; empty when it can.
 std::string TrackProblem(const std::string& folder, const std::string& file, const FolderListing* listing) {
-    const std::string path = Join(folder, file.c_str());
+    const std::string path = PathInFolder(folder, file);
     int64_t size = -1;
     if (listing) {
         size = listing->SizeOf(file);
@@ -140,8 +128,8 @@ SongEntry SongLibrary::ReadSong(const std::string& folder, const FolderListing& 
 SongEntry SongLibrary::ReadSong(const std::string& folder, const FolderListing* listing) {
     SongEntry song;
     song.Folder = folder;
-    song.Title = Utf8OrLatin1(LastPart(folder));
-    const std::string iniPath = Join(folder, "song.ini");
+    song.Title = Utf8OrLatin1(LastPathPart(folder));
+    const std::string iniPath = PathInFolder(folder, "song.ini");
     std::string iniProblem;
     bool titleFromIni = false;
     // A song without a song.ini still plays, under its folder's name.
@@ -167,7 +155,7 @@ SongEntry SongLibrary::ReadSong(const std::string& folder, const FolderListing* 
     // The same choice as OwnChart::ChartPath, from the listing when there is one.
     std::string notesPath = listing ? "" : OwnChart::ChartPath(folder);
     for (const char* name : {OwnChart::MIDI_FILE, OwnChart::TEXT_FILE}) {
-        if (listing && notesPath.empty() && listing->SizeOf(name) >= 0) notesPath = Join(folder, name);
+        if (listing && notesPath.empty() && listing->SizeOf(name) >= 0) notesPath = PathInFolder(folder, name);
     }
     const SongTracks tracks = ChooseTracks(folder, listing);
     song.BandFiles = tracks.BandFiles;
@@ -183,7 +171,7 @@ SongEntry SongLibrary::ReadSong(const std::string& folder, const FolderListing* 
         OwnChartTicks chart;
         std::string chartError;
         if (!OwnChart::Read(notesPath, chart, chartError)) {
-            const std::string name = LastPart(notesPath);
+            const std::string name = LastPathPart(notesPath);
             song.Problem = "the chart is damaged (" + WithoutFolder(chartError, notesPath, name) + ")";
         } else {
             song.Difficulties = DifficultiesWithNotes(chart, song.DelayMs);

@@ -31,13 +31,6 @@ void ReadAtLowPriority() {
 constexpr int32_t PUBLISH_EVERY_MS = 200;
 constexpr int READERS = 2;
 
-std::string LastPart(const std::string& path) {
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-    const size_t slash = trimmed.find_last_of('/');
-    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-}
-
 // The whole file; false with errno's reason when it cannot be read.
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, int& why) {
     bytes.clear();
@@ -64,7 +57,7 @@ SongEntry ReadFolder(const FoundFolder& found) {
     if (found.Readable) return SongLibrary::ReadSong(found.Path, found.Listing);
     SongEntry song;
     song.Folder = found.Path;
-    song.Title = Utf8OrLatin1(LastPart(found.Path));
+    song.Title = Utf8OrLatin1(LastPathPart(found.Path));
     song.Problem = "the folder cannot be read";
     return song;
 }
@@ -140,7 +133,7 @@ void LibraryScan::Publish(std::shared_ptr<const std::vector<SongEntry>> snapshot
 void LibraryScan::Run(std::string songsFolder, std::string cachePath, std::string reportPath) {
     ReadAtLowPriority();
     // The cache first: its songs are offered before a folder is looked at.
-    const std::string cacheName = LastPart(cachePath);
+    const std::string cacheName = LastPathPart(cachePath);
     std::vector<SongEntry> cachedSongs;
     std::vector<SongCache::Stamp> stamps;
     bool cacheUsed = false;

@@ -2,14 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string InFolder(const std::string& folder, const std::string& file) {
-    if (!folder.empty() && folder.back() == '/') return folder + file;
-    return folder + "/" + file;
-}
-
-}  // namespace
+#include "media/Files.h"
 
 SongPreview::~SongPreview() {
     for (const ChannelPtr& channel : channels_) channel->Stop();
@@ -122,7 +115,7 @@ void SongPreview::Start(int64_t nowMs) {
     std::vector<std::string> files = next_.BandFiles;
     if (!next_.LeadFile.empty()) files.push_back(next_.LeadFile);
     for (const std::string& file : files) {
-        const std::string path = InFolder(next_.Folder, file);
+        const std::string path = PathInFolder(next_.Folder, file);
         sounds.push_back(LoadSound(path, SOUND_LOOP));
         if (!sounds.back()) {
             problem_ = path + " cannot be played: it is not a sound file the game can read";

@@ -79,6 +79,18 @@ int PathKind(const std::string& path) {
     return 0;
 }
 
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+std::string LastPathPart(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
+    const size_t slash = trimmed.find_last_of("/\\");
+    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
 std::string StripExtension(const std::string& path) {
     size_t dot = ExtensionDot(path);
     return dot == std::string::npos ? path : path.substr(0, dot);

@@ -14,6 +14,11 @@ std::string StripExtension(const std::string& path);
 std::string PathExtension(const std::string& path);
 // Turns \ separators into / so the host file system understands the path.
 std::string NativePath(const std::string& path);
+// `name` inside `folder`, with one separator between them.
+std::string PathInFolder(const std::string& folder, const std::string& name);
+// The last part of the path (a file's or folder's own name), separators at
+// its end passed over.
+std::string LastPathPart(const std::string& path);
 
 // Writes `bytes` as the whole new content of `path`: into "<path>.tmp" in the
 // same folder first, flushed to the disk, then renamed over `path`, and the

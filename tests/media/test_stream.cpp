@@ -151,6 +151,11 @@ TEST(Files, ExtensionsAndKinds) {
         EXPECT_EQ(StripExtension(c.path), c.stripped) << c.path;
         EXPECT_EQ(PathExtension(c.path), c.ext) << c.path;
     }
+    EXPECT_EQ(PathInFolder("songs/beach", "song.ini"), "songs/beach/song.ini");
+    EXPECT_EQ(PathInFolder("songs/beach/", "song.ini"), "songs/beach/song.ini");
+    for (const auto& [path, last] : {std::pair{"songs/beach", "beach"}, {"songs/beach//", "beach"},
+                                     {"media\\songs\\surf", "surf"}, {"beach", "beach"}, {"/", "/"}})
+        EXPECT_EQ(LastPathPart(path), last) << path;
     auto dir = std::filesystem::temp_directory_path();
     EXPECT_EQ(PathKind(dir.string()), 2);
     EXPECT_EQ(PathKind((dir / "no_such_totem_file").string()), 0);
