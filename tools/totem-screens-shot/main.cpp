@@ -50,6 +50,8 @@
 #include "progress/TimingFile.h"
 #include "progress/TUserOptions.h"
 #include "progress/UserFile.h"
+#include "progress/SongPlays.h"
+#include "progress/SongScores.h"
 #include "screens/TFreePlay.h"
 #include "screens/TGameOver.h"
 #include "screens/THelp.h"
@@ -116,6 +118,10 @@ int main(int argc, char** argv) {
     UserFilePath = (outDir / "User.dat").string();
     OptionsFilePath = (outDir / "options.dat").string();
     TimingFilePath = (outDir / "timing.ini").string();
+    // The free play's results, plays and the library's cache and report are
+    // kept beside the results: in the output folder, never in the game's.
+    SongScoresPath = (outDir / "songscores.txt").string();
+    SongPlaysPath = (outDir / "songplays.txt").string();
 
     UseDrivenClock();
     UseSilentMixer();
