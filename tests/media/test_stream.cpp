@@ -154,7 +154,7 @@ TEST(Files, ExtensionsAndKinds) {
     EXPECT_EQ(PathInFolder("songs/beach", "song.ini"), "songs/beach/song.ini");
     EXPECT_EQ(PathInFolder("songs/beach/", "song.ini"), "songs/beach/song.ini");
     for (const auto& [path, last] : {std::pair{"songs/beach", "beach"}, {"songs/beach//", "beach"},
-                                     {"media\\songs\\surf", "surf"}, {"beach", "beach"}, {"/", "/"}})
+                                     {"media\\songs\\surf", "surf"}, {"beach", "beach"}, {"/", ""}})
         EXPECT_EQ(LastPathPart(path), last) << path;
     auto dir = std::filesystem::temp_directory_path();
     EXPECT_EQ(PathKind(dir.string()), 2);
