@@ -43,6 +43,6 @@ function(totem_add_layers)
   endforeach()
 
   target_link_libraries(totem_media
-    PRIVATE PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::PNG PkgConfig::FREETYPE PkgConfig::VORBIS PkgConfig::OPUSFILE JPEG::JPEG
+    PRIVATE PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::PNG PkgConfig::FREETYPE PkgConfig::VORBIS PkgConfig::OPUSFILE PkgConfig::SOUNDTOUCH JPEG::JPEG
     PUBLIC Threads::Threads)
 endfunction()

@@ -73,6 +73,10 @@ bool SeekChannels(const std::vector<ChannelPtr>& channels, int64_t ms) {
     return Mixer::Get().Seek(channels.data(), channels.data() + channels.size(), ms);
 }
 
+bool SetChannelsTempo(const std::vector<ChannelPtr>& channels, float tempo) {
+    return Mixer::Get().SetTempo(channels.data(), channels.data() + channels.size(), tempo);
+}
+
 int AudioLeadMs() { return Mixer::Get().LeadMs(); }
 
 bool AudioKeepsTime() { return Mixer::Get().KeepsTime(); }

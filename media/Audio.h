@@ -87,6 +87,16 @@ void StartCued(const std::vector<ChannelPtr>& channels);
 // are skipped; a streamed channel whose source no longer reads stays where it
 // was, and the result is then false.
 bool SeekChannels(const std::vector<ChannelPtr>& channels, int64_t ms);
+// Plays the given channels at `tempo` (1 = as recorded; kept within
+// [MIN_TEMPO, MAX_TEMPO]) with their pitch kept, all restarted on the same
+// output sample at the source position they have now, so tracks that played
+// together stay together to the sample and the change is heard at once (not
+// after the buffered audio). Streamed sounds only; a held (decoded) sound
+// plays on at its own speed. Null and stopped channels are skipped. False when
+// a streamed channel's source no longer reads (it stays where it was).
+// SeekChannels keeps each channel's tempo; Position() stays in source frames.
+bool SetChannelsTempo(const std::vector<ChannelPtr>& channels, float tempo);
+constexpr float MIN_TEMPO = 0.25f, MAX_TEMPO = 2.0f;
 // How far the mixer's channel positions may run ahead of the sound heard: the
 // output buffering of the sound device, in milliseconds; 0 without a device,
 // where positions follow the clock exactly.
@@ -120,7 +130,9 @@ public:
     virtual void SetRate(float r) = 0;
     // 1 while neither stopped, finished nor paused.
     virtual int Playing() = 0;
-    // Position in source frames (for tests of pause and resume); a looping
-    // sound's position wraps to its start.
+    // Position in source frames (for tests of pause and resume), also while
+    // stretched to a tempo; a looping sound's position wraps to its start.
     virtual int64_t Position() = 0;
+    // The tempo set by SetChannelsTempo, 1 by default and for a held sound.
+    virtual float Tempo() = 0;
 };

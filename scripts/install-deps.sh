@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libpng-dev libjpeg-dev libfreetype-dev libvorbis-dev libogg-dev libopusfile-dev libopusenc-dev zlib1g-dev
+  libpng-dev libjpeg-dev libfreetype-dev libvorbis-dev libogg-dev libopusfile-dev libopusenc-dev libsoundtouch-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev librsvg2-dev libfluidsynth-dev fluid-soundfont-gm
   fonts-dejavu-core fonts-lobster fonts-comfortaa fonts-cabin

@@ -76,8 +76,14 @@ int64_t MixerChannel::Position() {
     std::lock_guard<std::mutex> hold(Mixer::Get().Lock());
     // A streamed looping sound counts on past its end; report where in the
     // sound that is.
-    if (stream && sound && sound->Loops() && sound->Frames() > 0) return pos % sound->Frames();
-    return pos;
+    const int64_t source = stream ? stream->SourceFrame(pos, frac) : pos;
+    if (stream && sound && sound->Loops() && sound->Frames() > 0) return source % sound->Frames();
+    return source;
+}
+
+float MixerChannel::Tempo() {
+    std::lock_guard<std::mutex> hold(Mixer::Get().Lock());
+    return tempo;
 }
 
 // ---- mixer ------------------------------------------------------------------
@@ -409,6 +415,7 @@ ChannelPtr Mixer::Start(const SoundPtr& sound, const ChannelPtr& channel, bool p
         ch->volume = 1.0f;
         ch->pan = 0.0f;
         ch->rate = 1.0f;
+        ch->tempo = 1.0f;
         ch->paused = paused;
         ch->finished = false;
         ch->UpdateGains();
@@ -430,46 +437,71 @@ void Mixer::Unpause(const ChannelPtr* first, const ChannelPtr* last) {
 }
 
 bool Mixer::Seek(const ChannelPtr* first, const ChannelPtr* last, int64_t ms) {
+    ms = std::max<int64_t>(ms, 0);
+    // Without a device the time up to now is mixed first, so a channel put
+    // at `ms` now does not have that time added to it at the next update.
+    AdvanceSilent();
+    std::vector<Restart> restarts;
+    for (; first != last; ++first) {
+        auto ch = std::dynamic_pointer_cast<MixerChannel>(*first);
+        if (!ch) continue;
+        std::lock_guard<std::mutex> hold(lock_);
+        if (!ch->stopped && ch->sound)
+            restarts.push_back({ch, ch->sound, ms * ch->sound->Rate() / 1000, ch->tempo});
+    }
+    return RestartChannels(restarts);
+}
+
+bool Mixer::SetTempo(const ChannelPtr* first, const ChannelPtr* last, float tempo) {
+    tempo = std::clamp(std::isnan(tempo) ? 1.0f : tempo, MIN_TEMPO, MAX_TEMPO);
+    // Without a device the time up to now is mixed first, so the positions
+    // read below are those of this moment.
+    AdvanceSilent();
+    std::vector<Restart> restarts;
+    {
+        // Every position is read under one hold of the lock: tracks that play
+        // together are read on the same output sample, so they restart together.
+        std::lock_guard<std::mutex> hold(lock_);
+        for (; first != last; ++first) {
+            auto ch = std::dynamic_pointer_cast<MixerChannel>(*first);
+            if (ch && !ch->stopped && ch->stream)
+                restarts.push_back({ch, ch->sound, ch->stream->SourceFrame(ch->pos, ch->frac), tempo});
+        }
+    }
+    return RestartChannels(restarts);
+}
+
+bool Mixer::RestartChannels(std::vector<Restart>& restarts) {
     struct Move {
         std::shared_ptr<MixerChannel> ch;
         int64_t frame;
+        float tempo;
         bool finished;
         std::unique_ptr<StreamDecoder> stream;
     };
     std::vector<Move> moves;
     bool all = true;
-    ms = std::max<int64_t>(ms, 0);
-    // Without a device the time up to now is mixed first, so a channel put
-    // at `ms` now does not have that time added to it at the next update.
-    AdvanceSilent();
     // Decoders are opened here, on the main thread and outside the lock; the
     // audio thread only sees the finished swap.
-    for (; first != last; ++first) {
-        auto ch = std::dynamic_pointer_cast<MixerChannel>(*first);
-        SoundPtr sound;
-        if (ch) {
-            std::lock_guard<std::mutex> hold(lock_);
-            if (!ch->stopped) sound = ch->sound;
-        }
-        if (!sound) continue;
-        const int64_t total = sound->Frames();
-        int64_t frame = ms * sound->Rate() / 1000;
+    for (Restart& r : restarts) {
+        const int64_t total = r.sound->Frames();
+        int64_t frame = r.frame;
         bool finished = false;
         std::unique_ptr<StreamDecoder> stream;
-        if (sound->Streamed()) {
-            stream = StreamDecoder::Open(std::static_pointer_cast<StreamedSound>(sound), frame);
+        if (r.sound->Streamed()) {
+            stream = StreamDecoder::Open(std::static_pointer_cast<StreamedSound>(r.sound), frame, r.tempo);
             if (!stream) {
                 all = false;
                 continue;
             }
             finished = stream->EndFrame() >= 0 && frame >= stream->EndFrame();
-        } else if (sound->Loops() && total > 0) {
+        } else if (r.sound->Loops() && total > 0) {
             frame %= total;
         } else if (frame >= total) {
             frame = total;
             finished = true;
         }
-        moves.push_back({std::move(ch), frame, finished, std::move(stream)});
+        moves.push_back({std::move(r.ch), frame, r.sound->Streamed() ? r.tempo : 1.0f, finished, std::move(stream)});
     }
     {
         std::lock_guard<std::mutex> hold(lock_);
@@ -478,6 +510,7 @@ bool Mixer::Seek(const ChannelPtr* first, const ChannelPtr* last, int64_t ms) {
             if (ch.stopped) continue;
             ch.pos = m.frame;
             ch.frac = 0;
+            ch.tempo = m.tempo;
             ch.finished = m.finished;
             if (m.stream) std::swap(ch.stream, m.stream);
             // A channel that had finished and was swept plays again.

@@ -26,6 +26,7 @@ public:
     void SetRate(float r) override;
     int Playing() override;
     int64_t Position() override;
+    float Tempo() override;
 
 private:
     friend class Mixer;
@@ -36,10 +37,11 @@ private:
     SoundPtr sound;
     const PcmSound* pcm = nullptr;          // set when the sound is held decoded
     std::unique_ptr<StreamDecoder> stream;  // set when it is streamed
-    int64_t pos = 0;                        // whole source frames played
+    int64_t pos = 0;                        // whole frames played: source frames, or the
+                                            // stream's ring frames when it is stretched
     uint32_t frac = 0;                      // and the fraction, in 1/2^32 frames
     uint64_t step = 0;                      // source frames per output frame, 32.32
-    float volume = 1.0f, pan = 0.0f, rate = 1.0f;
+    float volume = 1.0f, pan = 0.0f, rate = 1.0f, tempo = 1.0f;
     float gainL = 1.0f, gainR = 1.0f;
     bool paused = false, stopped = false, finished = false;
     bool listed = false;  // in the mixer's list of channels
@@ -80,6 +82,7 @@ public:
     ChannelPtr Start(const SoundPtr& sound, const ChannelPtr& channel, bool paused);
     void Unpause(const ChannelPtr* first, const ChannelPtr* last);
     bool Seek(const ChannelPtr* first, const ChannelPtr* last, int64_t ms);
+    bool SetTempo(const ChannelPtr* first, const ChannelPtr* last, float tempo);
     int LeadMs() const;
     bool KeepsTime() const { return mode_ == Mode::Device || mode_ == Mode::Silent; }
 
@@ -103,6 +106,18 @@ private:
     void MixPcm(MixerChannel& ch, int frames);
     void MixStream(MixerChannel& ch, int frames);
     void RefillStreams();
+    // Where a seek or a tempo change puts one channel: its sound, the playback
+    // frame to restart at and the tempo to play it at.
+    struct Restart {
+        std::shared_ptr<MixerChannel> ch;
+        SoundPtr sound;
+        int64_t frame;
+        float tempo;
+    };
+    // Opens the streamed channels' new decoders (main thread, outside the
+    // lock) and moves every channel on the same output sample; false when a
+    // stream no longer reads, which then stays where it was.
+    bool RestartChannels(std::vector<Restart>& restarts);
     void Sweep();
 
     std::mutex lock_;

@@ -1,17 +1,37 @@
 #include "media/detail/StreamDecoder.h"
 
+#include <SoundTouch.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace media_detail {
 
-StreamDecoder::StreamDecoder(std::shared_ptr<StreamedSound> sound)
+namespace {
+
+// Frames decoded, and taken from the stretcher, in one go.
+constexpr int64_t STRETCH_BLOCK = 4096;
+
+}  // namespace
+
+StreamDecoder::StreamDecoder(std::shared_ptr<StreamedSound> sound, float tempo)
     : sound_(std::move(sound)),
       source_(sound_->Source()),
       channels_(sound_->Channels()),
-      ring_(static_cast<size_t>(RING_FRAMES) * static_cast<size_t>(channels_)) {}
+      ring_(static_cast<size_t>(RING_FRAMES) * static_cast<size_t>(channels_)),
+      tempo_(tempo) {
+    if (tempo_ == 1.0f) return;
+    stretch_ = std::make_unique<soundtouch::SoundTouch>();
+    stretch_->setSampleRate(static_cast<unsigned>(sound_->Rate()));
+    stretch_->setChannels(static_cast<unsigned>(channels_));
+    stretch_->setTempo(tempo_);
+    decoded_.resize(static_cast<size_t>(STRETCH_BLOCK * channels_));
+    floats_.resize(static_cast<size_t>(STRETCH_BLOCK * channels_));
+}
 
-std::unique_ptr<StreamDecoder> StreamDecoder::Open(std::shared_ptr<StreamedSound> sound, int64_t start) {
-    std::unique_ptr<StreamDecoder> decoder(new StreamDecoder(std::move(sound)));
+std::unique_ptr<StreamDecoder> StreamDecoder::Open(std::shared_ptr<StreamedSound> sound, int64_t start,
+                                                   float tempo) {
+    std::unique_ptr<StreamDecoder> decoder(new StreamDecoder(std::move(sound), tempo));
     if (decoder->sound_->Codec() == OggCodec::Opus) {
         decoder->opus_ = decoder->source_.OpenOpus();
         if (!decoder->opus_) return nullptr;
@@ -22,6 +42,11 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Open(std::shared_ptr<StreamedSound
     }
     decoder->open_ = true;
     if (start > 0 && !decoder->StartAt(start)) return nullptr;
+    if (decoder->stretch_ && !decoder->sound_->Loops() && start < decoder->total_) {
+        // A stretched sound ends when its remaining frames, played at the
+        // tempo, are over: the stretcher's own tail is cut or padded to that.
+        decoder->stretchEnd_ = start + static_cast<int64_t>(std::ceil((decoder->total_ - start) / decoder->tempo_));
+    }
     decoder->Refill();
     return decoder;
 }
@@ -31,6 +56,7 @@ bool StreamDecoder::StartAt(int64_t frame) {
     // and only the file is positioned inside the sound.
     written_.store(frame, std::memory_order_relaxed);
     consumed_.store(frame, std::memory_order_relaxed);
+    origin_ = frame;
     if (total_ <= 0) return false;
     if (frame >= total_ && !sound_->Loops()) {
         end_.store(frame, std::memory_order_relaxed);
@@ -45,14 +71,24 @@ bool StreamDecoder::SeekTo(int64_t frame) {
 
 int64_t StreamDecoder::Tell() { return opus_ ? op_pcm_tell(opus_) : ov_pcm_tell(&file_); }
 
+int64_t StreamDecoder::SourceFrame(int64_t frame, uint32_t frac) const {
+    if (!stretch_) return frame;
+    const double played = static_cast<double>(frame - origin_) + frac * (1.0 / 4294967296.0);
+    return origin_ + static_cast<int64_t>(std::floor(played * tempo_));
+}
+
 StreamDecoder::~StreamDecoder() {
     if (opus_) op_free(opus_);
     else if (open_) ov_clear(&file_);
 }
 
 long StreamDecoder::DecodeAt(int64_t frame, int64_t maxFrames) {
+    return DecodeInto(ring_.data() + static_cast<size_t>(frame & (RING_FRAMES - 1)) * channels_, maxFrames);
+}
+
+long StreamDecoder::DecodeInto(int16_t* samples, int64_t maxFrames) {
     int section = 0;
-    char* dst = reinterpret_cast<char*>(ring_.data() + static_cast<size_t>(frame & (RING_FRAMES - 1)) * channels_);
+    char* dst = reinterpret_cast<char*>(samples);
     int bytes = static_cast<int>(std::min<int64_t>(maxFrames, 4096) * channels_ * 2);
     if (opus_) {
         // Opus sounds are always stereo (see OpenOpus).
@@ -73,6 +109,10 @@ long StreamDecoder::DecodeAt(int64_t frame, int64_t maxFrames) {
 
 void StreamDecoder::Refill() {
     if (!open_ || end_.load(std::memory_order_relaxed) >= 0) return;
+    if (stretch_) {
+        RefillStretched();
+        return;
+    }
     int64_t written = written_.load(std::memory_order_relaxed);
     bool rewound = false;  // guards against a sound that yields nothing after a rewind
     for (;;) {
@@ -97,6 +137,52 @@ void StreamDecoder::Refill() {
         end_.store(written, std::memory_order_release);
         break;
     }
+}
+
+void StreamDecoder::RefillStretched() {
+    int64_t written = written_.load(std::memory_order_relaxed);
+    bool rewound = false;  // as in Refill
+    for (;;) {
+        int64_t want = std::min({RING_FRAMES - (written - consumed_.load(std::memory_order_acquire)),
+                                 RING_FRAMES - (written & (RING_FRAMES - 1)), STRETCH_BLOCK});
+        if (stretchEnd_ >= 0) want = std::min(want, stretchEnd_ - written);
+        if (want <= 0) break;
+        unsigned got = stretch_->receiveSamples(floats_.data(), static_cast<unsigned>(want));
+        if (got == 0 && sourceDone_) {
+            // The stretcher gives a little less than the tempo promises at
+            // the very end: the last moment is silence.
+            got = static_cast<unsigned>(want);
+            std::fill(floats_.begin(), floats_.begin() + want * channels_, 0.0f);
+        }
+        if (got > 0) {
+            int16_t* dst = ring_.data() + static_cast<size_t>(written & (RING_FRAMES - 1)) * channels_;
+            for (size_t i = 0; i < size_t(got) * size_t(channels_); ++i)
+                dst[i] = static_cast<int16_t>(std::lrint(std::clamp(floats_[i] * 32768.0f, -32768.0f, 32767.0f)));
+            written += got;
+            written_.store(written, std::memory_order_release);
+            continue;
+        }
+        long decoded = DecodeInto(decoded_.data(), STRETCH_BLOCK);
+        if (decoded > 0) {
+            for (size_t i = 0; i < size_t(decoded) * size_t(channels_); ++i) floats_[i] = decoded_[i] * (1.0f / 32768.0f);
+            stretch_->putSamples(floats_.data(), static_cast<unsigned>(decoded));
+            rewound = false;
+            if (Tell() < total_) continue;
+            decoded = 0;
+        }
+        // A looping sound runs on through the stretcher, so its restart is as
+        // seamless as the rest of it.
+        if (decoded == 0 && sound_->Loops() && !rewound && SeekTo(0)) {
+            rewound = true;
+            continue;
+        }
+        stretch_->flush();
+        sourceDone_ = true;
+        // A damaged file, or a loop that could not start again, ends with
+        // what the stretcher still holds.
+        if (stretchEnd_ < 0 || decoded < 0) stretchEnd_ = written + stretch_->numSamples();
+    }
+    if (sourceDone_ && written >= stretchEnd_) end_.store(written, std::memory_order_release);
 }
 
 }  // namespace media_detail

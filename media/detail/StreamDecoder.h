@@ -11,6 +11,10 @@
 #include "media/detail/OggSource.h"
 #include "media/detail/SoundData.h"
 
+namespace soundtouch {
+class SoundTouch;
+}
+
 namespace media_detail {
 
 // The decoder of one channel playing a streamed sound, with the ring of
@@ -29,6 +33,14 @@ namespace media_detail {
 // Frames are numbered along the playback: a looping sound keeps counting past
 // its end (frame Frames() is its first frame again), so the ring never has to
 // be reset to wrap.
+//
+// At a tempo other than 1 (practice at a slower or faster speed) the decoded
+// frames pass through a time stretcher that keeps their pitch, and the ring
+// holds its output: frames are then numbered along the stretched playback,
+// from the frame the decoder started at, and SourceFrame turns a ring frame
+// back into the place in the sound. The stretcher lives here, on the main
+// thread, so the mixer still only copies frames; at tempo 1 it is not made
+// and the frames are the codec's own, bit for bit.
 class StreamDecoder {
 public:
     static constexpr int64_t RING_FRAMES = 32768;  // a power of two
@@ -36,8 +48,10 @@ public:
     // Null when the source no longer opens. Decoding starts at playback frame
     // `start` (past the end of a looping sound it wraps; past the end of
     // another the decoder is at its end at once); null when the source cannot
-    // seek there.
-    static std::unique_ptr<StreamDecoder> Open(std::shared_ptr<StreamedSound> sound, int64_t start = 0);
+    // seek there. `tempo` (within [MIN_TEMPO, MAX_TEMPO]) stretches the
+    // playback from `start` on; the first stretched frame is the sound at `start`.
+    static std::unique_ptr<StreamDecoder> Open(std::shared_ptr<StreamedSound> sound, int64_t start = 0,
+                                               float tempo = 1.0f);
     ~StreamDecoder();
     StreamDecoder(const StreamDecoder&) = delete;
     StreamDecoder& operator=(const StreamDecoder&) = delete;
@@ -56,12 +70,20 @@ public:
         return ring_.data() + static_cast<size_t>(frame & (RING_FRAMES - 1)) * channels_;
     }
     int Channels() const { return channels_; }
+    float Tempo() const { return tempo_; }
+    // The playback frame of the sound (counting on past the end of a looping
+    // one) heard at ring frame `frame` plus `frac`/2^32.
+    int64_t SourceFrame(int64_t frame, uint32_t frac) const;
 
 private:
-    explicit StreamDecoder(std::shared_ptr<StreamedSound> sound);
+    explicit StreamDecoder(std::shared_ptr<StreamedSound> sound, float tempo);
     // Decodes into the ring at `frame` up to `maxFrames`; frames decoded, 0 at
     // the end of the data, negative on a fault.
     long DecodeAt(int64_t frame, int64_t maxFrames);
+    long DecodeInto(int16_t* dst, int64_t maxFrames);
+    // Refill at a tempo: decodes into the stretcher and copies what it gives
+    // into the ring.
+    void RefillStretched();
     bool StartAt(int64_t frame);
     // The codec's own calls, for whichever codec the sound carries.
     bool SeekTo(int64_t frame);
@@ -78,6 +100,16 @@ private:
     std::atomic<int64_t> written_{0};
     std::atomic<int64_t> consumed_{0};
     std::atomic<int64_t> end_{-1};
+    // Stretching (null at tempo 1): the ring frame the stretch started at, the
+    // ring frame its end falls on for a sound that does not loop, whether the
+    // source has been read to its end, and the buffers between codec and stretcher.
+    float tempo_ = 1.0f;
+    std::unique_ptr<soundtouch::SoundTouch> stretch_;
+    int64_t origin_ = 0;
+    int64_t stretchEnd_ = -1;
+    bool sourceDone_ = false;
+    std::vector<int16_t> decoded_;
+    std::vector<float> floats_;
 };
 
 }  // namespace media_detail
