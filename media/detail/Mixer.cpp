@@ -23,6 +23,12 @@ void MixerChannel::UpdateStep() {
     step = static_cast<uint64_t>(std::llround(frames * 4294967296.0));
 }
 
+void MixerChannel::KeepSourcePosition() {
+    if (!stream) return;
+    pos = stream->SourceFrame(pos, frac);
+    frac = 0;
+}
+
 void MixerChannel::Stop() {
     SoundPtr oldSound;
     std::unique_ptr<StreamDecoder> oldStream;
@@ -30,6 +36,7 @@ void MixerChannel::Stop() {
         std::lock_guard<std::mutex> hold(Mixer::Get().Lock());
         stopped = true;
         pcm = nullptr;
+        KeepSourcePosition();
         oldSound = std::move(sound);
         oldStream = std::move(stream);
     }
@@ -371,6 +378,7 @@ void Mixer::Sweep() {
     for (auto it = keep; it != channels_.end(); ++it) {
         (*it)->listed = false;
         // A finished stream's decoder and ring are not needed any more.
+        (*it)->KeepSourcePosition();
         if ((*it)->stream) decoders.push_back(std::move((*it)->stream));
         done.push_back(std::move(*it));
     }

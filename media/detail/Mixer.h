@@ -33,6 +33,9 @@ private:
     bool Audible() const { return sound && !paused && !stopped && !finished; }
     void UpdateGains();
     void UpdateStep();
+    // Before the decoder goes: a stretched stream's ring frame becomes the
+    // source frame it stands for, so Position still says where the sound got to.
+    void KeepSourcePosition();
 
     SoundPtr sound;
     const PcmSound* pcm = nullptr;          // set when the sound is held decoded

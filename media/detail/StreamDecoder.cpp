@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace media_detail {
 
@@ -11,6 +12,30 @@ namespace {
 
 // Frames decoded, and taken from the stretcher, in one go.
 constexpr int64_t STRETCH_BLOCK = 4096;
+
+// Where the stretched sound is heard against its place in the song, in song
+// milliseconds (negative: early), by tempo. The stretcher plays pieces of
+// the sound at their own speed, so slowed down each piece starts on time and
+// runs ahead until the next one, and a beat is heard up to a piece early;
+// sped up, it lags. Measured as the mean of 66 clicks 0.6 s apart through the
+// stretcher's default settings, interpolated in between; the tempo tests
+// check that beats are heard where the channel's Position says.
+struct StretchShift {
+    float tempo, ms;
+};
+constexpr StretchShift STRETCH_SHIFTS[] = {
+    {0.25f, -59.4f}, {0.35f, -48.7f}, {0.5f, -34.3f}, {0.6f, -24.9f}, {0.75f, -13.3f}, {0.9f, -4.6f},
+    {1.0f, 0.0f},    {1.1f, 3.6f},    {1.25f, 7.4f},  {1.5f, 12.8f},  {1.75f, 15.6f},  {2.0f, 16.6f},
+};
+
+double StretchShiftMs(float tempo) {
+    const auto* hi = std::lower_bound(std::begin(STRETCH_SHIFTS), std::end(STRETCH_SHIFTS), tempo,
+                                      [](const StretchShift& s, float t) { return s.tempo < t; });
+    if (hi == std::begin(STRETCH_SHIFTS)) return hi->ms;
+    if (hi == std::end(STRETCH_SHIFTS)) return std::prev(hi)->ms;
+    const StretchShift& lo = *std::prev(hi);
+    return lo.ms + (hi->ms - lo.ms) * (tempo - lo.tempo) / (hi->tempo - lo.tempo);
+}
 
 }  // namespace
 
@@ -41,7 +66,17 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Open(std::shared_ptr<StreamedSound
         decoder->total_ = ov_pcm_total(&decoder->file_, -1);
     }
     decoder->open_ = true;
-    if (start > 0 && !decoder->StartAt(start)) return nullptr;
+    // A stretched sound heard early starts that much before `start`, and one
+    // heard late drops its first frames, so that beats fall where Position
+    // says from the first piece on (at the very start of a song there is
+    // nothing before it to start from).
+    int64_t preroll = 0;
+    if (decoder->stretch_) {
+        const double shift = StretchShiftMs(tempo) * decoder->sound_->Rate() / 1000.0;
+        preroll = std::min<int64_t>(start, std::llround(std::max(0.0, -shift)));
+        decoder->skip_ = std::max<int64_t>(0, std::llround((static_cast<double>(preroll) + shift) / tempo));
+    }
+    if (start > 0 && !decoder->StartAt(start, start - preroll)) return nullptr;
     if (decoder->stretch_ && !decoder->sound_->Loops() && start < decoder->total_) {
         // A stretched sound ends when its remaining frames, played at the
         // tempo, are over: the stretcher's own tail is cut or padded to that.
@@ -51,7 +86,7 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Open(std::shared_ptr<StreamedSound
     return decoder;
 }
 
-bool StreamDecoder::StartAt(int64_t frame) {
+bool StreamDecoder::StartAt(int64_t frame, int64_t from) {
     // The ring is numbered along the playback, so it starts at `frame` itself
     // and only the file is positioned inside the sound.
     written_.store(frame, std::memory_order_relaxed);
@@ -62,7 +97,7 @@ bool StreamDecoder::StartAt(int64_t frame) {
         end_.store(frame, std::memory_order_relaxed);
         return true;
     }
-    return SeekTo(frame % total_);
+    return SeekTo(from % total_);
 }
 
 bool StreamDecoder::SeekTo(int64_t frame) {
@@ -74,7 +109,10 @@ int64_t StreamDecoder::Tell() { return opus_ ? op_pcm_tell(opus_) : ov_pcm_tell(
 int64_t StreamDecoder::SourceFrame(int64_t frame, uint32_t frac) const {
     if (!stretch_) return frame;
     const double played = static_cast<double>(frame - origin_) + frac * (1.0 / 4294967296.0);
-    return origin_ + static_cast<int64_t>(std::floor(played * tempo_));
+    const int64_t source = origin_ + static_cast<int64_t>(std::floor(played * tempo_));
+    // The stretched end is rounded up to a whole frame, which may lie a
+    // fraction of a frame past the sound's end.
+    return sound_->Loops() ? source : std::min(source, total_);
 }
 
 StreamDecoder::~StreamDecoder() {
@@ -147,7 +185,13 @@ void StreamDecoder::RefillStretched() {
                                  RING_FRAMES - (written & (RING_FRAMES - 1)), STRETCH_BLOCK});
         if (stretchEnd_ >= 0) want = std::min(want, stretchEnd_ - written);
         if (want <= 0) break;
-        unsigned got = stretch_->receiveSamples(floats_.data(), static_cast<unsigned>(want));
+        if (skip_ > 0) {
+            const unsigned dropped = stretch_->receiveSamples(static_cast<unsigned>(std::min(skip_, STRETCH_BLOCK)));
+            skip_ -= dropped;
+            if (sourceDone_) skip_ = 0;
+            if (dropped > 0 || sourceDone_) continue;
+        }
+        unsigned got = skip_ > 0 ? 0 : stretch_->receiveSamples(floats_.data(), static_cast<unsigned>(want));
         if (got == 0 && sourceDone_) {
             // The stretcher gives a little less than the tempo promises at
             // the very end: the last moment is silence.

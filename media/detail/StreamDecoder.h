@@ -84,7 +84,8 @@ private:
     // Refill at a tempo: decodes into the stretcher and copies what it gives
     // into the ring.
     void RefillStretched();
-    bool StartAt(int64_t frame);
+    // The ring starts at `frame`, the codec reads on from `from` (earlier when stretching).
+    bool StartAt(int64_t frame, int64_t from);
     // The codec's own calls, for whichever codec the sound carries.
     bool SeekTo(int64_t frame);
     int64_t Tell();
@@ -101,12 +102,14 @@ private:
     std::atomic<int64_t> consumed_{0};
     std::atomic<int64_t> end_{-1};
     // Stretching (null at tempo 1): the ring frame the stretch started at, the
-    // ring frame its end falls on for a sound that does not loop, whether the
+    // ring frame its end falls on for a sound that does not loop, the frames
+    // to drop so that it is heard on time (see Open), whether the
     // source has been read to its end, and the buffers between codec and stretcher.
     float tempo_ = 1.0f;
     std::unique_ptr<soundtouch::SoundTouch> stretch_;
     int64_t origin_ = 0;
     int64_t stretchEnd_ = -1;
+    int64_t skip_ = 0;  // stretched frames still to drop before the ring
     bool sourceDone_ = false;
     std::vector<int16_t> decoded_;
     std::vector<float> floats_;
