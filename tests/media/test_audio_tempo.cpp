@@ -106,22 +106,43 @@ protected:
 
 TEST_F(TempoTest, StretchedToneKeepsItsPitchAndLastsAsTheTempoSays) {
     const int64_t frames = int64_t(Tone().pcm.size() / 2);
-    for (float tempo : {0.5f, 1.5f}) {
-        SCOPED_TRACE(tempo);
-        auto ch = PlaySound(Load(Tone().ogg));
+    struct Case {
+        float tempo;
+        bool loops;
+    };
+    for (const Case& c : {Case{0.5f, false}, Case{1.5f, false}, Case{0.5f, true}, Case{1.5f, true}}) {
+        SCOPED_TRACE(testing::Message() << c.tempo << (c.loops ? " looping" : ""));
+        auto ch = PlaySound(Load(Tone().ogg, c.loops ? SOUND_LOOP : 0));
         ASSERT_TRUE(ch);
-        ASSERT_TRUE(SetChannelsTempo({ch}, tempo));
-        EXPECT_EQ(ch->Tempo(), tempo);
+        ASSERT_TRUE(SetChannelsTempo({ch}, c.tempo));
+        EXPECT_EQ(ch->Tempo(), c.tempo);
         Play(2 * RATE);
         EXPECT_NEAR(PeakHz(Play(16384), 0, 440.0), 440.0, 4.4);
         int64_t played = 2 * RATE + 16384;
+        if (c.loops) {
+            // On over the restart: the tone goes on without a gap and the
+            // position wraps to the start.
+            const int64_t past = int64_t(double(frames) / c.tempo) + RATE - played;
+            const auto seam = Play(past);
+            played += past;
+            int quietRun = 0, longestQuiet = 0;
+            for (size_t i = 0; i < seam.size(); i += 2) {
+                quietRun = std::abs(seam[i]) < 100 ? quietRun + 1 : 0;
+                longestQuiet = std::max(longestQuiet, quietRun);
+            }
+            EXPECT_LT(longestQuiet, 10);
+            EXPECT_EQ(ch->Playing(), 1);
+            EXPECT_NEAR(double(ch->Position()), std::fmod(c.tempo * double(played), double(frames)), 1.0);
+            ch->Stop();
+            continue;
+        }
         while (ch->Playing() && played < 4 * frames) {
             Play(RATE / 100);
             played += RATE / 100;
         }
         EXPECT_EQ(ch->Playing(), 0);
         EXPECT_EQ(ch->Position(), frames);
-        EXPECT_NEAR(double(played), double(frames) / tempo, 0.01 * double(frames) / tempo);
+        EXPECT_NEAR(double(played), double(frames) / c.tempo, 0.01 * double(frames) / c.tempo);
     }
 }
 
