@@ -161,20 +161,27 @@ void StreamDecoder::Refill() {
         if (got > 0) {
             written += got;
             written_.store(written, std::memory_order_release);
-            rewound = false;
-            // Noticing the end as soon as the last frame is decoded lets the
-            // mixer finish the channel on its last frame, and a loop restart
-            // before the ring runs low.
-            if (Tell() < total_) continue;
-            got = 0;
         }
-        if (got == 0 && sound_->Loops() && !rewound && SeekTo(0)) {
-            rewound = true;
-            continue;
-        }
+        if (ReadsOn(got, rewound)) continue;
         end_.store(written, std::memory_order_release);
         break;
     }
+}
+
+bool StreamDecoder::ReadsOn(long got, bool& rewound) {
+    if (got > 0) {
+        rewound = false;
+        // Noticing the end as soon as the last frame is decoded lets the
+        // mixer finish the channel on its last frame, and a loop restart
+        // before the ring runs low.
+        if (Tell() < total_) return true;
+        got = 0;
+    }
+    if (got == 0 && sound_->Loops() && !rewound && SeekTo(0)) {
+        rewound = true;
+        return true;
+    }
+    return false;
 }
 
 void StreamDecoder::RefillStretched() {
@@ -210,16 +217,10 @@ void StreamDecoder::RefillStretched() {
         if (decoded > 0) {
             for (size_t i = 0; i < size_t(decoded) * size_t(channels_); ++i) floats_[i] = decoded_[i] * (1.0f / 32768.0f);
             stretch_->putSamples(floats_.data(), static_cast<unsigned>(decoded));
-            rewound = false;
-            if (Tell() < total_) continue;
-            decoded = 0;
         }
         // A looping sound runs on through the stretcher, so its restart is as
         // seamless as the rest of it.
-        if (decoded == 0 && sound_->Loops() && !rewound && SeekTo(0)) {
-            rewound = true;
-            continue;
-        }
+        if (ReadsOn(decoded, rewound)) continue;
         stretch_->flush();
         sourceDone_ = true;
         // A damaged file, or a loop that could not start again, ends with

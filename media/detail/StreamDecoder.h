@@ -81,6 +81,10 @@ private:
     // the end of the data, negative on a fault.
     long DecodeAt(int64_t frame, int64_t maxFrames);
     long DecodeInto(int16_t* dst, int64_t maxFrames);
+    // After a decode that gave `got`: true while there is more to read,
+    // rewinding a looping sound at its end (once, through `rewound`, so a
+    // sound that yields nothing after a rewind still ends).
+    bool ReadsOn(long got, bool& rewound);
     // Refill at a tempo: decodes into the stretcher and copies what it gives
     // into the ring.
     void RefillStretched();
