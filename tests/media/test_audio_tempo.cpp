@@ -194,7 +194,7 @@ TEST_F(TempoTest, BeatsAreHeardWherePositionSaysAfterARestart) {
     struct Case {
         const char* name;
         float tempo;
-        bool seek;            // a seek to the target, or a tempo change on reaching it
+        bool seek;            // a paused seek to the target, or a tempo change on reaching it
         int64_t target;       // source frame
         double firstBeatMs;  // how late the first beat may be heard, in song ms
     };
@@ -219,7 +219,11 @@ TEST_F(TempoTest, BeatsAreHeardWherePositionSaysAfterARestart) {
             ASSERT_TRUE(SetChannelsTempo({ch}, c.tempo));
             ASSERT_TRUE(SeekChannels({ch}, (FIRST_BEAT + BEAT_GAP) * 1000 / RATE + 10));
             Play(300);
+            // As the practice loop does: pause, seek, a count-in, go.
+            ch->SetPaused(1);
             ASSERT_TRUE(SeekChannels({ch}, c.target * 1000 / RATE));
+            EXPECT_EQ(FirstSound(Play(RATE / 2), 0), -1) << "silent through the count-in";
+            StartCued({ch});
         } else {
             Play(c.target);
             ASSERT_TRUE(SetChannelsTempo({ch}, c.tempo));
