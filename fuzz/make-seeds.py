@@ -91,6 +91,19 @@ def players_chart():
     return header + track(tempo) + track(guitar) + track(drums)
 
 
+def players_sections_chart():
+    """Players' section marks on an events track, as text, lyric and marker
+    events, after a tempo change; one overlong, one not UTF-8, one empty."""
+    text = lambda kind, body: bytes([0xFF, kind]) + varlen(len(body)) + body
+    tempo = [(0, b"\xff\x03\x05tempo"), (0, b"\xff\x51\x03\x07\xa1\x20"), (960, b"\xff\x51\x03\x03\xd0\x90")]
+    guitar = [(0, b"\xff\x03\x0bPART GUITAR"), (1920, bytes([0x90, 84, 100])), (2040, bytes([0x80, 84, 64]))]
+    events = [(0, b"\xff\x03\x06EVENTS"), (0, text(0x01, b"[section Intro]")), (1920, text(0x01, b"[prc_verse_1]")),
+              (2400, text(0x05, b"[section Chorus 1]")), (2880, text(0x06, b"[section " + b"x" * 90 + b"]")),
+              (3360, text(0x01, b"[section Caf\xe9]")), (3840, text(0x01, b"[section ]"))]
+    header = b"MThd" + struct.pack(">IHHH", 6, 1, 3, 480)
+    return header + track(tempo) + track(guitar) + track(events)
+
+
 def bmp(width, height, bpp, top_down=False, masks=None, palette=None):
     stride = ((width * bpp + 31) // 32) * 4
     rows = []
@@ -291,6 +304,7 @@ def main():
     for i, song in enumerate(["moonlit_shore", "sunrise_skank"]):
         damaged("midi", song + ".mid", read(os.path.join(songs, song, "notes.mid")), 60 + i)
     damaged("midi", "players_chart.mid", players_chart(), 62)
+    damaged("midi", "players_sections.mid", players_sections_chart(), 63)
     chart_seeds()
     picture_seeds()
 

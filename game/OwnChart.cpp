@@ -66,6 +66,15 @@ PlayedChart OwnChart::Play(const OwnChartTicks& chart, SongDifficulty difficulty
     return out;
 }
 
+std::vector<ChartSection> OwnChart::Sections(const OwnChartTicks& chart, int delayMs) {
+    const TempoMap map(chart.tempo, chart.tempoTicksPerQuarter);
+    const double shift = chart.offsetMs + delayMs;
+    std::vector<ChartSection> marks;
+    marks.reserve(chart.sections.size());
+    for (const OwnChartSection& s : chart.sections) marks.push_back({RoundedMs(map.Ms(s.tick) + shift), s.name});
+    return ChartSections::Tidy(std::move(marks));
+}
+
 std::string OwnChart::ChartPath(const std::string& folder) {
     for (const char* name : {MIDI_FILE, TEXT_FILE}) {
         const std::string path = PathInFolder(folder, name);
@@ -106,6 +115,7 @@ int OwnChart::LoadInto(TMidiFile& midi, const std::string& folder, SongDifficult
     TChartText text;
     if (!text.Load(path)) {
         midi.notes.clear();
+        midi.Sections.clear();
         midi.Error = text.Error();
         if (midi.Log) midi.Log(midi.Error);
         return -1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ChartSections.h"
 #include "game/SongDifficulty.h"
 #include "game/TempoMap.h"
 
@@ -18,6 +19,13 @@ struct OwnChartNote {
     int64_t lengthTicks = 0;   // to its end; 0 when it has none
 };
 
+// A section marker as a player's chart writes it, before any time is worked
+// out; its name as written.
+struct OwnChartSection {
+    int64_t tick = 0;
+    std::string name;
+};
+
 // What either chart format of a player's song says about the guitar: its
 // notes by difficulty in ticks, and what turns ticks into time.
 struct OwnChartTicks {
@@ -26,6 +34,7 @@ struct OwnChartTicks {
     int tempoTicksPerQuarter = 480;             // ticks per quarter as the tempo map counts them
     double offsetMs = 0;                        // added to every time before the delay
     std::array<std::vector<OwnChartNote>, 4> notes;  // index = SongDifficulty
+    std::vector<OwnChartSection> sections;           // in the order read
     // What the chart says of the song (its name, artist, album, genre, year,
     // charter), for a folder whose song.ini gives none; empty when the format
     // has no place for them.
@@ -62,6 +71,10 @@ public:
     // with its own end; a note long only when it lasts more ticks than a
     // quarter note, its hold its rounded end minus its rounded start.
     static PlayedChart Play(const OwnChartTicks& chart, SongDifficulty difficulty, int delayMs);
+    // The chart's sections, timed as Play times notes (so a section begins
+    // in the millisecond of the note on its tick), then tidied by
+    // ChartSections.
+    static std::vector<ChartSection> Sections(const OwnChartTicks& chart, int delayMs);
     // `ms` to the nearest millisecond (halves away from zero), held within
     // int32 so absurdly long charts never wrap into negative times.
     static int32_t RoundedMs(double ms);
@@ -73,6 +86,7 @@ public:
     // `error` naming the file when it is missing or damaged.
     static bool Read(const std::string& path, OwnChartTicks& out, std::string& error);
     // Fills `midi`'s notes with what `difficulty` of the folder's chart
-    // plays, for the highway. 0, or -1 with midi.Error saying why.
+    // plays, for the highway, and its sections. 0, or -1 with midi.Error
+    // saying why.
     static int LoadInto(TMidiFile& midi, const std::string& folder, SongDifficulty difficulty, int delayMs);
 };

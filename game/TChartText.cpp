@@ -253,6 +253,8 @@ OwnChartTicks TChartText::Ticks() const {
         // An open note has no lane of its own; the game puts it on the middle line.
         for (const Note& n : Notes[d]) out.notes[d].push_back({n.tick, n.lane == OPEN_NOTE ? 2 : n.lane, n.sustain});
     }
+    out.sections.reserve(Sections.size());
+    for (const Section& s : Sections) out.sections.push_back({s.tick, s.name});
     out.title = Name;
     out.artist = Artist;
     out.album = Album;

@@ -28,6 +28,8 @@ constexpr int LOWEST_LANE = 60;
 
 // Longer names are no part's name; they are skipped unread.
 constexpr int64_t MAX_TRACK_NAME = 64;
+// Bytes of a text event read for a section's name.
+constexpr int64_t MAX_MARK_TEXT = 1024;
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -89,6 +91,8 @@ int TMidiFile::Load(TStream& stream, int shift) {
     if (failed_) {
         notes.clear();
         Messages.clear();
+        Sections.clear();
+        marks_.clear();
         startTicks_.clear();
         lengthTicks_.clear();
         if (Log) Log(Error);
@@ -106,10 +110,13 @@ int TMidiFile::Load(TStream& stream, int shift) {
             SetPlayed(std::move(Ticks), *difficulty);
         } else {
             notes.clear();
+            Sections = OwnChart::Sections(Ticks, DelayMs);
         }
+        marks_.clear();
         return 0;
     }
     ConvertTimes(shift);
+    TimeStorySections();
     startTicks_.clear();
     lengthTicks_.clear();
     MoveMessages();
@@ -122,6 +129,7 @@ void TMidiFile::Reset(const std::string& name) {
     notes.clear();
     Messages.clear();
     SameTimeDropped.clear();
+    Sections.clear();
     Error.clear();
     RunningStatusCommand = 0;
     PPQN = 0;
@@ -143,6 +151,7 @@ void TMidiFile::Reset(const std::string& name) {
     tick_ = 0;
     tempoChanges_.clear();
     trackNames_.clear();
+    marks_.clear();
     std::fill(std::begin(lastNoteOn_), std::end(lastNoteOn_), -1);
 }
 
@@ -391,8 +400,12 @@ void TMidiFile::ReadMeta(TStream& stream, int64_t trackEnd) {
         case 0x03:
             ReadTrackName(stream, trackEnd);
             break;
-        case 0x2F:
         case 0x01:
+        case 0x05:
+        case 0x06:
+            ReadText(stream, trackEnd);
+            break;
+        case 0x2F:
         case 0x02:
         case 0x04:
             SkipBytes(stream, ReadVarLen(stream), trackEnd, "a meta event");
@@ -506,6 +519,46 @@ void TMidiFile::ReadTrackName(TStream& stream, int64_t trackEnd) {
     trackNames_.back() = std::move(name);
 }
 
+void TMidiFile::ReadText(TStream& stream, int64_t trackEnd) {
+    const int64_t length = ReadVarLen(stream);
+    if (failed_) return;
+    const int64_t start = stream.Pos();
+    SkipBytes(stream, length, trackEnd, "a meta event");
+    // Lyrics and other texts are passed over unread past their first byte.
+    if (failed_ || length == 0 || marks_.size() == MAX_MARKS) return;
+    stream.Seek(start);
+    if (stream.ReadByte() != '[') {
+        stream.Seek(start + length);
+        return;
+    }
+    // Enough for any name; what a longer text holds past it would be cut anyway.
+    std::string text(size_t(std::min<int64_t>(length, MAX_MARK_TEXT)), '[');
+    stream.Read(text.data() + 1, text.size() - 1);
+    stream.Seek(start + length);
+    if (std::optional<std::string> name = ChartSections::FromMidiText(text))
+        marks_.push_back({track_ - 1, {tick_, std::move(*name)}});
+}
+
+std::vector<OwnChartSection> TMidiFile::EventsTrackMarks() const {
+    int events = -1;
+    for (size_t i = 0; i < trackNames_.size() && events < 0; ++i)
+        if (SameNameIgnoringCase(trackNames_[i], "EVENTS")) events = int(i);
+    std::vector<OwnChartSection> out;
+    for (const Mark& m : marks_)
+        if (events < 0 || m.track == events) out.push_back(m.section);
+    return out;
+}
+
+void TMidiFile::TimeStorySections() {
+    // The formula ConvertTimes gives the notes, so a section and the note on
+    // its tick share their millisecond.
+    std::vector<ChartSection> timed;
+    for (OwnChartSection& m : EventsTrackMarks())
+        timed.push_back({SaturatingInt(double(m.tick) * double(Tempo) / (double(PPQN) * 1000.0)), std::move(m.name)});
+    marks_.clear();
+    Sections = ChartSections::Tidy(std::move(timed));
+}
+
 int TMidiFile::GuitarTrack() const {
     for (size_t i = 0; i < trackNames_.size(); ++i) {
         if (SameNameIgnoringCase(trackNames_[i], "PART GUITAR")) return int(i);
@@ -518,6 +571,7 @@ void TMidiFile::CollectCommunityTicks() {
     Ticks.ticksPerQuarter = int(PPQN);
     Ticks.tempoTicksPerQuarter = int(PPQN);
     Ticks.tempo = tempoChanges_;
+    Ticks.sections = EventsTrackMarks();
     // A chart that names no guitar part holds nothing else: all its tracks count.
     const int guitar = GuitarTrack();
     for (size_t i = 0; i < notes.size(); ++i) {
@@ -548,6 +602,7 @@ void TMidiFile::SetPlayed(OwnChartTicks ticks, SongDifficulty difficulty) {
     for (const PlayedNote& p : played.notes) notes.push_back(toNote(p));
     for (const PlayedNote& p : played.chordDropped) SameTimeDropped.push_back(toNote(p));
     EarlyDropped = played.earlyDropped;
+    Sections = OwnChart::Sections(Ticks, DelayMs);
     StarredCount = 0;
     FretsCount = 0;
 }

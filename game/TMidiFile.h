@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/TObject.h"
+#include "game/ChartSections.h"
 #include "game/OwnChart.h"
 #include "game/TMidiNote.h"
 #include "game/TempoMap.h"
@@ -46,6 +47,11 @@ class TMidiFile : public TObject {
     int32_t TrackCount = 0;
     // Game notes removed because an earlier one starts in the same millisecond.
     std::vector<MidiNotePtr> SameTimeDropped;
+    // The song's sections (ChartSections tidies them): from "[section …]" and
+    // "[prc_…]" text events, timed as the notes are (a player's chart through
+    // its tempo map and the delay, the game's own through its one tempo), or
+    // from a text chart's [Events] (OwnChart::LoadInto).
+    std::vector<ChartSection> Sections;
     // "<file>: <problem>" after a failed load, empty otherwise.
     std::string Error;
 
@@ -107,6 +113,11 @@ private:
     void ReadTrackName(TStream& stream, int64_t trackEnd);
     int GuitarTrack() const;
     void CollectCommunityTicks();
+    void ReadText(TStream& stream, int64_t trackEnd);
+    // The marks of the events track when the chart names one (players'
+    // charts do; other parts' texts are stage directions), else of every track.
+    std::vector<OwnChartSection> EventsTrackMarks() const;
+    void TimeStorySections();
 
     bool failed_ = false;
     bool haveHeader_ = false;
@@ -120,6 +131,13 @@ private:
     int64_t tick_ = 0;  // of the event being read
     std::vector<TempoMap::Change> tempoChanges_;
     std::vector<std::string> trackNames_;  // index = track
+    // Section marks as read, with their track; bounded like a text chart's.
+    struct Mark {
+        int track = 0;
+        OwnChartSection section;
+    };
+    static constexpr size_t MAX_MARKS = 10000;
+    std::vector<Mark> marks_;
     // Index in `notes` of the last note-on of each note number, -1 for none.
     int lastNoteOn_[128];
 };

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "content/Xml.h"
+#include "game/TMidiFile.h"
+#include "media/TStream.h"
 #include "tools/totem-songgen/ChartBuilder.h"
 #include "tools/totem-songgen/ChartMidiWriter.h"
+#include "tools/totem-songgen/SectionNames.h"
 #include "tools/totem-songgen/SongComposer.h"
 #include "tools/totem-songgen/SongDescription.h"
 #include "tools/totem-songgen/SongStyle.h"
@@ -271,6 +274,48 @@ TEST(SongCharts, ChartNotesSitOnTheMusic) {
             }
     }
 }
+
+// A player picks a stretch to practise by the sections the game reads from
+// the chart: every section of the form, named for a player, where its first
+// bar begins.
+TEST(SongCharts, EverySectionOfTheFormIsMarkedWhereItsFirstBarBegins) {
+    for (const auto& s : Songs()) {
+        TMidiFile file;
+        file.Log = nullptr;
+        StreamPtr stream = OpenMemory(s.midi, s.name + "/notes.mid");
+        ASSERT_EQ(file.Load(*stream, 1), 0) << file.Error;
+        const std::vector<std::string> names = SectionNames::ForPlayer(s.score.sections);
+        ASSERT_EQ(file.Sections.size(), s.description.structure.size()) << s.name;
+        int bar = 0;
+        for (size_t i = 0; i < file.Sections.size(); ++i) {
+            EXPECT_EQ(file.Sections[i].name, names[i]) << s.name;
+            const double barMs = s.score.beatsPerBar * 60000.0 / s.description.tempo;
+            EXPECT_NEAR(file.Sections[i].ms, bar * barMs, 1.0) << s.name << " " << names[i];
+            bar += s.description.structure[i].bars;
+        }
+    }
+}
+
+struct FormCase {
+    std::vector<std::string> form;
+    std::vector<std::string> names;
+};
+
+class SectionNamesForPlayer : public testing::TestWithParam<FormCase> {};
+
+TEST_P(SectionNamesForPlayer, CountVersesAndChorusesAndWhatReturns) {
+    std::vector<ScoreSection> sections;
+    for (const std::string& name : GetParam().form) sections.push_back({name, 0, 4});
+    EXPECT_EQ(SectionNames::ForPlayer(sections), GetParam().names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SectionNamesForPlayer,
+    testing::Values(FormCase{{"intro", "A", "B", "A", "B", "C", "B", "outro"},
+                             {"Intro", "Verse 1", "Chorus 1", "Verse 2", "Chorus 2", "Bridge", "Chorus 3", "Outro"}},
+                    FormCase{{"A", "B"}, {"Verse 1", "Chorus 1"}},
+                    FormCase{{"C", "solo", "C", "intro", "intro"}, {"Bridge 1", "Solo", "Bridge 2", "Intro 1", "Intro 2"}},
+                    FormCase{{}, {}}));
 
 TEST(SongCharts, CompositionIsRepeatableAndFollowsTheSeed) {
     const Song& s = Songs().front();

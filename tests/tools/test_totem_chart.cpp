@@ -200,6 +200,39 @@ TEST_F(TotemChart, NotesPrintsWhatAPlayersSongPlaysInEitherFormat) {
     }
 }
 
+TEST_F(TotemChart, SectionsPrintsWhatAPlayerPicksFromInEitherChart) {
+    // A player's text chart, 100 ms late by its song.ini: 120 beats a minute.
+    const fs::path folder = dir_ / "sections";
+    song_test::SongFiles files = PlayersSong(true);
+    song_test::TextChart chart;
+    chart.Sections = {{0, "Intro"}, {1536, "verse_1"}, {23040, "Guitar Solo"}};
+    chart.Notes[2] = {{192, 0, 0}};
+    files.notes = false;
+    files.textChart = chart.Build();
+    song_test::WriteSongFolder(folder, files);
+    ToolRun run = Tool("sections " + Q(folder));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "100 0:00.100 Intro\n4100 0:04.100 verse 1\n60100 1:00.100 Guitar Solo\n");
+
+    // The game's own chart: one tick a millisecond.
+    midi_test::Track track;
+    track.Tempo(0, 1000000).Meta(0, 0x01, "[section Intro]").Meta(61250, 0x01, "[section Verse 1]").End();
+    const fs::path file = Write("own.mid", midi_test::File(1000, {track}));
+    run = Tool("sections " + Q(file));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "0 0:00.000 Intro\n61250 1:01.250 Verse 1\n");
+
+    for (const std::string& args : {"sections " + Q(dir_ / "missing.mid"), "sections " + Q(dir_)}) {
+        run = Tool(args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_EQ(run.out, "") << args;
+        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    }
+    run = Tool("sections " + Q(folder) + " hard");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("usage"), std::string::npos);
+}
+
 TEST_F(TotemChart, NotesRefusesWhatTheGameWouldRefuse) {
     const fs::path damaged = dir_ / "damaged";
     song_test::SongFiles files = PlayersSong(true);

@@ -9,6 +9,12 @@
 //                                            at that difficulty: one line
 //                                            "<start ms> <line 1-5> <hold ms>"
 //                                            per note
+//   totem-chart sections PATH                the sections a chart marks, as
+//                                            a player picks them to practise:
+//                                            one line "<start ms> <m:ss.mmm>
+//                                            <name>" each; PATH a player's song
+//                                            folder (song.ini's delay applied)
+//                                            or a chart file of the game's own
 //
 // COMPLEXITY is the level's octave shift; DIFFICULTY easy, medium, hard or
 // expert. Exit status: 0 fine, 1 rules broken (check), 2 unreadable chart or
@@ -36,14 +42,16 @@ namespace {
 const ToolCommandLine kCommandLine{
     .tool = "totem-chart",
     .forms = {"info FILE COMPLEXITY", "dump FILE COMPLEXITY", "check FILE COMPLEXITY SPEED",
-              "notes SONGDIR DIFFICULTY"},
+              "notes SONGDIR DIFFICULTY", "sections SONGDIR|FILE"},
     .about = "Reads a song chart (notes.mid) the way a level loads it. info: the lines the game\n"
              "prints while loading, then a summary; dump: every loaded note and message; check:\n"
              "the playability rules at that level speed, one line per violation. COMPLEXITY is\n"
              "the level's octave shift. notes: what a player's song folder (notes.mid, else\n"
              "notes.chart, and song.ini's delay) plays at DIFFICULTY (easy, medium, hard,\n"
-             "expert), one line \"<start ms> <line 1-5> <hold ms>\" per note. Exit status: 0\n"
-             "fine, 1 rules broken, 2 unreadable chart or bad command line.",
+             "expert), one line \"<start ms> <line 1-5> <hold ms>\" per note. sections: the\n"
+             "sections a player's song folder or a chart file marks, one line \"<start ms>\n"
+             "<m:ss.mmm> <name>\" each. Exit status: 0 fine, 1 rules broken, 2 unreadable chart\n"
+             "or bad command line.",
     // The octave shift may be negative; the tool writes no file.
     .negativeNumbers = true,
 };
@@ -167,25 +175,34 @@ bool ParseDifficulty(const std::string& text, SongDifficulty& value) {
     return false;
 }
 
-// The notes a player's song folder plays, read as the song list and the
-// highway read them.
-int Notes(const std::string& folder, SongDifficulty difficulty) {
-    int delayMs = 0;
+// A player's song folder's delay and chart, as the game finds them; false
+// after one line saying why the game would refuse the song.
+bool ReadFolder(const std::string& folder, int& delayMs, std::string& path) {
+    delayMs = 0;
     const std::string iniPath = folder + "/song.ini";
     if (PathKind(iniPath) != 0) {
         SongIni ini;
         // The game refuses such a song; so does the tool.
         if (!ini.Load(iniPath)) {
             std::fprintf(stderr, "%s\n", ini.Error().c_str());
-            return 2;
+            return false;
         }
         delayMs = ini.DelayMs();
     }
-    const std::string path = OwnChart::ChartPath(folder);
+    path = OwnChart::ChartPath(folder);
     if (path.empty()) {
         std::fprintf(stderr, "%s: no notes.mid or notes.chart in the folder\n", folder.c_str());
-        return 2;
+        return false;
     }
+    return true;
+}
+
+// The notes a player's song folder plays, read as the song list and the
+// highway read them.
+int Notes(const std::string& folder, SongDifficulty difficulty) {
+    int delayMs = 0;
+    std::string path;
+    if (!ReadFolder(folder, delayMs, path)) return 2;
     OwnChartTicks chart;
     std::string error;
     if (!OwnChart::Read(path, chart, error)) {
@@ -194,6 +211,29 @@ int Notes(const std::string& folder, SongDifficulty difficulty) {
     }
     for (const PlayedNote& n : OwnChart::Play(chart, difficulty, delayMs).notes)
         std::printf("%d %d %d\n", n.startMs, n.line, n.holdMs);
+    return 0;
+}
+
+// The sections of a player's song folder or of a chart file of the game's
+// own, loaded as a level loads them.
+int Sections(const std::string& path) {
+    TMidiFile chart;
+    chart.Log = nullptr;
+    if (PathKind(path) == 2) {
+        int delayMs = 0;
+        std::string chartPath;
+        if (!ReadFolder(path, delayMs, chartPath)) return 2;
+        // Sections are the same at every difficulty.
+        if (OwnChart::LoadInto(chart, path, SongDifficulty::Expert, delayMs) != 0) {
+            std::fprintf(stderr, "%s\n", chart.Error.c_str());
+            return 2;
+        }
+    } else if (chart.Load(path, 0) != 0) {
+        std::fprintf(stderr, "%s\n", chart.Error.c_str());
+        return 2;
+    }
+    for (const ChartSection& s : chart.Sections)
+        std::printf("%d %s.%03d %s\n", s.ms, MinutesSeconds(s.ms).c_str(), s.ms % 1000, s.name.c_str());
     return 0;
 }
 
@@ -207,6 +247,10 @@ int main(int argc, char** argv) {
         SongDifficulty difficulty = SongDifficulty::Easy;
         if (argc != 4 || !ParseDifficulty(argv[3], difficulty)) return Usage();
         return Notes(argv[2], difficulty);
+    }
+    if (command == "sections") {
+        if (argc != 3) return Usage();
+        return Sections(argv[2]);
     }
     const int wanted = command == "check" ? 5 : 4;
     if ((command != "info" && command != "dump" && command != "check") || argc != wanted) return Usage();

@@ -4,20 +4,22 @@
 #include <string>
 
 #include "tools/totem-songgen/MidiBytes.h"
+#include "tools/totem-songgen/SectionNames.h"
 
 using midi_bytes::Be;
 using midi_bytes::Event;
+using midi_bytes::Meta;
 using midi_bytes::VarLen;
 
 std::vector<uint8_t> ChartMidiWriter::Write(const SongScore& score, const std::vector<ChartDifficulty>& charts) {
     std::vector<Event> events;
-    const std::string name = "chart";
-    std::vector<uint8_t> meta = {0xFF, 0x03, uint8_t(name.size())};
-    meta.insert(meta.end(), name.begin(), name.end());
-    events.push_back({0, 1, meta});
+    events.push_back({0, 1, Meta(0x03, "chart")});
     events.push_back({0, 1, {0xFF, 0x51, 0x03, uint8_t(score.tempoUs >> 16), uint8_t(score.tempoUs >> 8),
                              uint8_t(score.tempoUs)}});
     events.push_back({0, 1, {0xFF, 0x58, 0x04, uint8_t(score.beatsPerBar), 0x02, 0x18, 0x08}});
+    const std::vector<std::string> names = SectionNames::ForPlayer(score.sections);
+    for (size_t i = 0; i < score.sections.size(); ++i)
+        events.push_back({score.sections[i].startTick, 1, Meta(0x01, "[section " + names[i] + "]")});
     long long last = score.endTick;
     for (const auto& chart : charts) {
         for (const auto& item : chart.items) {

@@ -4,19 +4,14 @@
 #include <cmath>
 
 #include "tools/totem-songgen/MidiBytes.h"
+#include "tools/totem-songgen/SectionNames.h"
 
 namespace {
 
 using midi_bytes::Be;
 using midi_bytes::Event;
+using midi_bytes::Meta;
 using midi_bytes::VarLen;
-
-std::vector<uint8_t> Meta(int type, const std::string& text) {
-    std::vector<uint8_t> bytes = {0xFF, uint8_t(type)};
-    VarLen(bytes, uint32_t(text.size()));
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    return bytes;
-}
 
 void AddNote(std::vector<Event>& events, long long tick, long long length, int note) {
     events.push_back({tick, 2, {0x90, uint8_t(note), 100}});
@@ -80,8 +75,10 @@ std::vector<uint8_t> FolderChartWriter::Write(const SongScore& score, const std:
     }
     std::vector<Event> sections;
     sections.push_back({0, 1, Meta(0x03, "EVENTS")});
-    for (const ScoreSection& s : score.sections) {
-        sections.push_back({s.startTick, 1, Meta(0x01, "[section " + s.name + "]")});
+    const std::vector<std::string> names = SectionNames::ForPlayer(score.sections);
+    for (size_t i = 0; i < score.sections.size(); ++i) {
+        const ScoreSection& s = score.sections[i];
+        sections.push_back({s.startTick, 1, Meta(0x01, "[section " + names[i] + "]")});
         if (s.name == "B") AddNote(guitar, s.startTick, (long long)s.bars * score.ticksPerBar, kSoloMarker);
     }
     sections.push_back({last, 1, Meta(0x01, "[end]")});
