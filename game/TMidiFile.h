@@ -13,8 +13,8 @@
 #include "game/TempoMap.h"
 #include "media/TStream.h"
 
-// Reads a song chart (notes.mid) into the notes the highway spawns and the
-// message notes it shows. Only the part of the MIDI file format that charts
+// Reads a song chart (notes.mid) into the notes the highway spawns, the
+// message notes it shows and the sections a player practises by. Only the part of the MIDI file format that charts
 // use is understood; one chart holds several difficulties an octave apart and
 // the octave shift picks one. A damaged or missing file is reported with its
 // name and Load returns non-zero, so the caller never starts a level on it.

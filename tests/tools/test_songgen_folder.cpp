@@ -13,6 +13,7 @@
 #include "support/ToolTest.h"
 #include "tools/totem-songgen/ChartBuilder.h"
 #include "tools/totem-songgen/FolderChartWriter.h"
+#include "tools/totem-songgen/SectionNames.h"
 #include "tools/totem-songgen/SongComposer.h"
 #include "tools/totem-songgen/SongDescription.h"
 
@@ -111,6 +112,20 @@ TEST_P(FolderChart, CarriesStarPowerAndSoloMarkersTheGameLeavesAside) {
             EXPECT_GE(n->note, 84);
             EXPECT_LE(n->note, 88);
         }
+    }
+}
+
+// The players' layout names the sections as the story's chart does, so a
+// player practises the same stretches in either.
+TEST_P(FolderChart, MarksEverySectionWithThePlayersName) {
+    const Composed c = Compose(fs::path(TOTEM_SOURCE_DIR) / "assets/songs" / (GetParam() + ".song"));
+    const auto read = Read(c.midi, OctaveShiftFor(SongDifficulty::Hard), true);
+    const std::vector<std::string> names = SectionNames::ForPlayer(c.score.sections);
+    ASSERT_EQ(read->Sections.size(), c.score.sections.size()) << c.name;
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(read->Sections[i].name, names[i]) << c.name;
+        // Rounded here, cut down by the story's reader.
+        EXPECT_NEAR(read->Sections[i].ms, c.score.ReaderMs(c.score.sections[i].startTick), 1) << c.name << " " << names[i];
     }
 }
 
