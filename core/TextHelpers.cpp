@@ -109,3 +109,20 @@ std::string UpperAscii(std::string s) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
 }
+
+std::string Filled(std::string text, std::initializer_list<std::string> values) {
+    size_t from = 0;
+    for (const std::string& value : values) {
+        const size_t at = text.find("%s", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+std::string MinutesAndSeconds(int ms) {
+    const int seconds = (ms + 500) / 1000;
+    const std::string s = std::to_string(seconds % 60);
+    return std::to_string(seconds / 60) + ":" + (s.size() < 2 ? "0" + s : s);
+}

@@ -1,8 +1,9 @@
 #include "game/PracticeStretch.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
+
+#include "core/TextHelpers.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ std::vector<PracticeSection> MergeShort(std::vector<PracticeSection> stretches) 
 
 }  // namespace
 
-std::string PracticeStretch::MinutesSeconds(int32_t ms) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d:%02d", ms / 60000, ms / 1000 % 60);
-    return text;
-}
-
 std::vector<PracticeSection> PracticeStretch::Sections(const std::vector<ChartSection>& marks, int32_t songMs) {
     songMs = std::max<int32_t>(songMs, 1);
     std::vector<ChartSection> ordered = marks;
@@ -50,7 +45,7 @@ std::vector<PracticeSection> PracticeStretch::Sections(const std::vector<ChartSe
     if (stretches.empty()) {
         for (int64_t start = 0; start < songMs; start += PLAIN_STRETCH_MS) {
             const int32_t end = int32_t(std::min<int64_t>(start + PLAIN_STRETCH_MS, songMs));
-            stretches.push_back({MinutesSeconds(int32_t(start)), int32_t(start), end});
+            stretches.push_back({MinutesAndSeconds(int32_t(start)), int32_t(start), end});
         }
     }
     return MergeShort(std::move(stretches));

@@ -40,7 +40,4 @@ public:
     // start plus its hold; TMidiNote::Length counts 30 ms steps) or trackMs,
     // whichever is later, at least 1 ms.
     static int32_t SongLength(const std::vector<MidiNotePtr>& notes, int32_t trackMs);
-
-    // "m:ss" of `ms`, as plain stretches are named.
-    static std::string MinutesSeconds(int32_t ms);
 };

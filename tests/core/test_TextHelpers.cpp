@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/TextHelpers.h"
 #include "core/TObject.h"
@@ -125,6 +128,31 @@ TEST(ClassNameOfTest, ReturnsTheDeclaredNameOfTheDynamicType) {
     EXPECT_EQ(ClassNameOf(child), "TPrizeChild");
     EXPECT_EQ(ClassNameOf(static_cast<const TObject*>(nullptr)), "");
     EXPECT_STREQ(TPRIZE_10STARS::StaticClassName, "TPRIZE_10STARS");
+}
+
+// A translated line keeps its own order around the values; a value holding
+// "%s" is never filled itself, and values beyond the line's places are dropped.
+TEST(FilledTest, FillsEachPlaceInTurn) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> values;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"Speed %s %   Repeat %s", {"75", "3"}, "Speed 75 %   Repeat 3"},
+                          Case{"%s of %s", {"%s", "x"}, "%s of x"}, Case{"none", {"a"}, "none"},
+                          Case{"%s and %s", {"one"}, "one and %s"}, Case{"%s", {"a", "b"}, "a"}}) {
+        std::string got = c.text;
+        if (c.values.size() == 1) got = Filled(c.text, {c.values[0]});
+        if (c.values.size() == 2) got = Filled(c.text, {c.values[0], c.values[1]});
+        EXPECT_EQ(got, c.expected) << c.text;
+    }
+}
+
+TEST(MinutesAndSecondsTest, RoundsToTheNearestSecond) {
+    for (const auto& [ms, text] : std::vector<std::pair<int, std::string>>{
+             {0, "0:00"}, {499, "0:00"}, {500, "0:01"}, {15000, "0:15"}, {59500, "1:00"}, {205000, "3:25"},
+             {3600000, "60:00"}})
+        EXPECT_EQ(MinutesAndSeconds(ms), text) << ms;
 }
 
 }  // namespace
