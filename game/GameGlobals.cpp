@@ -4,6 +4,8 @@
 
 int StartMode = 0;
 float LevelSpeed = 1.0f;
+float HighwayClock = 0;
+bool HighwayOwnClock = false;
 int AudioOffsetMs = 0;
 int VideoOffsetMs = 0;
 LevelStatPtr CurrentLevelStat;

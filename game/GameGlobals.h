@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "core/GameClock.h"
 #include "game/TLevelStat.h"
 #include "media/Audio.h"
 
@@ -18,6 +19,13 @@ extern int StartMode;
 // Speed coefficient of the running level: highway units per 30 ms for notes
 // and frets. 1.0 until a level sets its own.
 extern float LevelSpeed;
+// The clock the highway's items move by, in milliseconds: GameClock in a
+// level; in practice (HighwayOwnClock set) HighwayClock, which runs at the
+// practice speed, so the notes move and are judged in the song's time while
+// the catcher steers at the speed the player's hand is used to.
+extern float HighwayClock;
+extern bool HighwayOwnClock;
+inline float HighwayNow() { return HighwayOwnClock ? HighwayClock : GameClock; }
 // Statistics of the running level; null while no level runs.
 extern LevelStatPtr CurrentLevelStat;
 

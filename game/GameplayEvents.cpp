@@ -11,6 +11,7 @@ constexpr size_t kMaxLogged = 100000;
 std::deque<GameplayEvent> events;
 std::vector<GameplayEvent> snapshot;
 bool snapshotStale = false;
+bool held = false;
 std::function<void(const GameplayEvent&)> eventListener;
 std::function<void(const std::string&)> prizeReceiver, hintReceiver;
 
@@ -21,10 +22,13 @@ void Send(EventTarget target, const std::string& name) {
     // Copies first: a receiver or the listener may detach itself or send
     // further events.
     const GameplayEvent sent = events.back();
-    if (auto receiver = target == EventTarget::Prizes ? prizeReceiver : hintReceiver) receiver(sent.name);
+    if (auto receiver = target == EventTarget::Prizes ? prizeReceiver : hintReceiver; receiver && !held)
+        receiver(sent.name);
     if (auto listener = eventListener) listener(sent);
 }
 }  // namespace
+
+void HoldGameplayEvents(bool hold) { held = hold; }
 
 void SendPrizeEvent(const std::string& name) { Send(EventTarget::Prizes, name); }
 

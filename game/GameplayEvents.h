@@ -14,6 +14,10 @@ struct GameplayEvent {
     std::string name;
 };
 
+// While held (a practice runs), events are still logged and heard by the
+// listener, but the prizes and the hint window receive none: practice earns
+// and teaches nothing behind the player's back.
+void HoldGameplayEvents(bool held);
 // Sends `name` to the prizes.
 void SendPrizeEvent(const std::string& name);
 // Sends `name` to the hint window.

@@ -14,6 +14,8 @@
 #include "game/TLevelStat.h"
 #include "game/TNoteLineWidget.h"
 #include "game/TPointsWindow.h"
+#include "game/TPracticePanel.h"
+#include "game/GameplayEvents.h"
 #include "media/Input.h"
 #include "media/System.h"
 
@@ -36,6 +38,9 @@ void TGame::AddedToManager() {
     PointsWindow = std::make_shared<TPointsWindow>();
     PointsWindow->Resize(600, 20, 200, 40);
     WidgetManager->AddWidget(PointsWindow);
+    PracticePanel = std::make_shared<TPracticePanel>();
+    PracticePanel->Resize(8, 8, 300, 84);
+    WidgetManager->AddWidget(PracticePanel);
     if (const auto& create = InstalledLevelHooks().CreateHintWindow) HintWindow = create();
     if (HintWindow) {
         HintWindow->Resize(370, 71, 430, 42);
@@ -49,7 +54,8 @@ void TGame::SetHided(int hide) {
     if (NoteLineWidget) NoteLineWidget->SetHided(hide);
     if (Gryph) Gryph->SetHided(hide);
     if (PointsWindow) PointsWindow->SetHided(hide);
-    if (HintWindow) HintWindow->SetHided(hide);
+    if (HintWindow) HintWindow->SetHided(hide != 0 || PractiseStarted ? 1 : 0);
+    if (PracticePanel) PracticePanel->SetHided(hide != 0 || !PractiseStarted ? 1 : 0);
     TWidget::SetHided(hide);
 }
 
@@ -88,6 +94,7 @@ int TGame::CannotStart(const std::string& problem) {
 
 int TGame::StartLevel(int replay) {
     StartProblem.clear();
+    PractiseStarted = practiceAsked_;
     if (!LevelInfo) return CannotStart("it is not in the level table");
     // Said while the level loads, and only then.
     ResManager->LoadingLine = LevelInfo->OwnLoadingPhrase;
@@ -119,18 +126,30 @@ int TGame::StartLevel(int replay) {
     LevelEnded = 0;
     SetHided(0);
     ResManager->ShowLoading(25);
+    // Practice earns nothing: the prizes and hints hear none of its events.
+    HoldGameplayEvents(practiceAsked_);
     // The prizes are armed and the hints reset before the chart loads.
-    if (const auto& starting = InstalledLevelHooks().LevelStarting) starting();
+    if (const auto& starting = InstalledLevelHooks().LevelStarting; starting && !practiceAsked_) starting();
     if (Load(replay) != 0) {
         // Nothing is playing; leave the player where they were.
         StopGame(0);
         return CannotStart(Gryph->LoadProblem);
     }
+    if (practiceAsked_) Gryph->BeginPractice(LastPractice);
     if (PointsWindow) PointsWindow->Points = 0;
     Points = 0;
     GamePaused = 0;
     TracePlay("level " + std::to_string(LevelInfo->id) + " playing");
     return 0;
+}
+
+int TGame::StartPractice(const LevelInfoPtr& level, const PracticePlan& plan) {
+    LevelInfo = level;
+    LastPractice = plan;
+    practiceAsked_ = true;
+    const int started = StartLevel(0);
+    practiceAsked_ = false;
+    return started;
 }
 
 int TGame::Load(int replay) {

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "gui/TWidget.h"
+#include "game/PracticeLoop.h"
 #include "game/TLevelInfo.h"
 
 class TGryph;
 class TNoteLineWidget;
 class TPointsWindow;
+class TPracticePanel;
 class TGame;
 using GamePtr = std::shared_ptr<TGame>;
 
@@ -27,6 +29,7 @@ class TGame : public TWidget {
     LevelInfoPtr LevelInfo;
     std::shared_ptr<TNoteLineWidget> NoteLineWidget;
     std::shared_ptr<TPointsWindow> PointsWindow;
+    std::shared_ptr<TPracticePanel> PracticePanel;  // shown in practice only
     WidgetPtr HintWindow;  // null when no hint strip is installed
     int32_t GamePaused = 0;
     int32_t PauseStartTime = 0;
@@ -63,6 +66,15 @@ class TGame : public TWidget {
     // After a replay or the next level failed to start from the results.
     void ShowWhereLevelsAreChosen();
     virtual int Load(int replay);
+    // Starts `level` as practice of `plan`: its stretch loops at the plan's
+    // speed until the player leaves, and nothing is recorded (no progress,
+    // score, stars, prizes or hints). 0, or −1 as StartLevel.
+    int StartPractice(const LevelInfoPtr& level, const PracticePlan& plan);
+    // True when the level started last is a practice (still after it
+    // stopped: its way out depends on it).
+    bool PractiseStarted = false;
+    // The plan of the practice started last, offered again by "change stretch".
+    PracticePlan LastPractice;
     virtual int GoldRush();
     virtual int GetPointsMult();
 
@@ -76,6 +88,9 @@ class TGame : public TWidget {
     // 1 from the end of the song until the next start: a finished level is
     // never resumed.
     int32_t LevelEnded = 0;
+
+private:
+    bool practiceAsked_ = false;  // StartLevel starts a practice
 };
 
 // The one game controller (not owned here: the widget manager holds it).

@@ -464,11 +464,15 @@ void TGryph::StepHighway(float dt) {
     const int steps = span > kStepMs ? std::min(static_cast<int>(std::ceil(span / kStepMs)), kMaxSteps) : 1;
     for (int i = 1; i <= steps; ++i) {
         GameClock = i == steps ? target : StepClock + span * static_cast<float>(i) / static_cast<float>(steps);
-        SongTime = static_cast<int32_t>(GameClock - static_cast<float>(StartTime));
+        // In practice the song's time runs at the practice speed.
+        if (practising_) HighwayClock = highwayStep_ + (GameClock - StepClock) * playSpeed_;
+        SongTime = static_cast<int32_t>(HighwayNow() - static_cast<float>(StartTime));
+        if (practising_) StepPractice();
         SpawnItems();
         UpdateItems(dt / static_cast<float>(steps));
     }
     StepClock = target;
+    if (practising_) highwayStep_ = HighwayClock;
 }
 
 void TGryph::UpdateEmitters(float dt) {
@@ -515,8 +519,10 @@ void TGryph::KeepTracksInStep(float frameMs) {
     // ahead of what is heard by its buffering. Past either, a stall or a
     // device that stopped took the tracks out of step with the chart.
     constexpr double kFrameMs = 17;
-    const double behindAt = -(static_cast<double>(frameMs) + kFrameMs);
-    const double aheadAt = kFrameMs + AudioLeadMs();
+    // Song time: in practice a frame carries the practice speed's share of it.
+    const double speed = practising_ ? playSpeed_ : 1.0;
+    const double behindAt = -(static_cast<double>(frameMs) + kFrameMs) * speed;
+    const double aheadAt = (kFrameMs + AudioLeadMs()) * speed;
     bool outOfStep = false;
     ForEachTrack([&](const ChannelPtr& channel, const SoundPtr& sound) {
         if (!channel || !sound || sound->Rate() <= 0) return;
@@ -541,8 +547,9 @@ void TGryph::Update(float dt) {
     dt = TakeOutStall(dt);
     const float frameMs = GameClock - StepClock;
     StepHighway(dt);
-    KeepTracksInStep(frameMs);
-    if (MIDI->notes.empty() && Items.empty()) SendPrizeEvent("notesended");
+    // A practice's tracks rest through its count-ins, by design.
+    if (!practising_ || phase_ == PracticePhase::Music) KeepTracksInStep(frameMs);
+    if (!practising_ && MIDI->notes.empty() && Items.empty()) SendPrizeEvent("notesended");
     UpdateEmitters(dt);
     if (Bat) Bat->Update(dt);
     TrackMouseButton();
@@ -551,7 +558,102 @@ void TGryph::Update(float dt) {
     TImpulseEffectController::Update(dt);
     bool playing = false;
     ForEachTrack([&playing](const ChannelPtr& c, const SoundPtr&) { playing = playing || (c && c->Playing() != 0); });
-    if (!playing && Game) Game->LevelComplete();
+    // Practice loops until the player leaves it.
+    if (!playing && !practising_ && Game) Game->LevelComplete();
+}
+
+// ---------------------------------------------------------------- practice
+
+void TGryph::BeginPractice(const PracticePlan& plan) {
+    if (!MIDI) return;
+    practice_ = PracticeLoop(plan);
+    practising_ = true;
+    HighwayOwnClock = true;
+    HighwayClock = GameClock;
+    highwayStep_ = HighwayClock;
+    playSpeed_ = practice_.Speed();
+    const int32_t from = std::max(plan.startMs, 0);
+    const int32_t to = std::max(plan.endMs, from + 1);
+    stretchNotes_.clear();
+    for (const MidiNotePtr& n : MIDI->notes)
+        if (n->StartTime >= from && n->StartTime < to) stretchNotes_.push_back(n);
+    // Two beats of the chart's tempo (a chart without one beats at 120 a
+    // minute), kept to what a count-in can be counted by.
+    const float tempo = MIDI->Tempo > 0 ? MIDI->Tempo : TMidiFile::DEFAULT_TEMPO;
+    countIn_ = 2 * std::clamp(static_cast<int32_t>(tempo / 1000.0f), 250, 1500);
+    musicAt_ = std::max(from + AudioOffsetMs, 0);
+    endAt_ = std::max(to + AudioOffsetMs, musicAt_ + 1);
+    SetChannelsTempo(TrackChannels(), playSpeed_);
+    TracePlay("practice " + std::to_string(from) + "-" + std::to_string(to) + " ms at " +
+              std::to_string(std::lround(playSpeed_ * 100)) + "%");
+    StartRepeat();
+}
+
+void TGryph::StartRepeat() {
+    for (const ItemPtr& item : Items) item->Remove();
+    Items.clear();
+    LastItem = nullptr;
+    PickItem = nullptr;
+    if (Game && Game->NoteLineWidget) Game->NoteLineWidget->StopGame();
+    MIDI->notes = stretchNotes_;
+    const std::vector<ChannelPtr> tracks = TrackChannels();
+    for (const ChannelPtr& channel : tracks)
+        if (channel) channel->SetPaused(1);
+    SeekChannels(tracks, musicAt_);
+    // A miss of the last repeat does not silence the next one's lead.
+    if (GuitarChannel) GuitarChannel->SetVolume(SoundVolume);
+    ErrorTime = 0;
+    // The highway starts early enough for the first notes to come from the
+    // top, and at least the count-in's two beats early.
+    const int32_t lead = std::max(countIn_, static_cast<int32_t>(static_cast<float>(GryphTime) / LevelSpeed) + 100);
+    SongTime = musicAt_ - lead;
+    StartTime = static_cast<int32_t>(HighwayClock) - SongTime;
+    clicksDone_ = 0;
+    phase_ = PracticePhase::CountIn;
+    repeatAll_ = CurrentLevelStat ? CurrentLevelStat->NotesAll : 0;
+    repeatCaught_ = CurrentLevelStat ? CurrentLevelStat->NotesCount : 0;
+    TracePlay("practice count-in " + std::to_string(practice_.Repeats() + 1));
+}
+
+void TGryph::StepPractice() {
+    switch (phase_) {
+        case PracticePhase::CountIn: {
+            const int32_t first = musicAt_ - countIn_;
+            while (clicksDone_ < 2 && SongTime >= first + clicksDone_ * countIn_ / 2) {
+                PlayGameSound(SOUND_GRYPH_CLICK);
+                ++clicksDone_;
+            }
+            if (SongTime < musicAt_) return;
+            // The tracks wait, paused, at the stretch's first sample.
+            phase_ = PracticePhase::Music;
+            StartCued(TrackChannels());
+            TracePlay("practice music " + std::to_string(practice_.Repeats() + 1));
+            return;
+        }
+        case PracticePhase::Music:
+            if (SongTime < endAt_) return;
+            for (const ChannelPtr& channel : TrackChannels())
+                if (channel) channel->SetPaused(1);
+            phase_ = PracticePhase::Tail;
+            return;
+        case PracticePhase::Tail: {
+            // The last notes are judged before the repeat is scored.
+            constexpr int32_t kLongestTailMs = 3000;
+            if ((!Items.empty() || !MIDI->notes.empty()) && SongTime < endAt_ + kLongestTailMs) return;
+            const int all = CurrentLevelStat ? CurrentLevelStat->NotesAll - repeatAll_ : 0;
+            const int caught = CurrentLevelStat ? CurrentLevelStat->NotesCount - repeatCaught_ : 0;
+            const bool faster = practice_.RepeatEnded(caught, all);
+            TracePlay("practice repeat " + std::to_string(practice_.Repeats()) + " caught " + std::to_string(caught) +
+                      " of " + std::to_string(all));
+            if (faster) {
+                playSpeed_ = practice_.Speed();
+                SetChannelsTempo(TrackChannels(), playSpeed_);
+                TracePlay("practice speed " + std::to_string(std::lround(playSpeed_ * 100)) + "%");
+            }
+            StartRepeat();
+            return;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- drawing
@@ -686,6 +788,8 @@ void TGryph::Resume() {
     SetPausedFlag(Emitters, 0);
     SetPausedFlag(EmittersBack, 0);
     SetEnable(1);
+    // A practice's tracks stay at rest through its count-in and its tail.
+    if (practising_ && phase_ != PracticePhase::Music) return;
     for (const ChannelPtr& channel : TrackChannels())
         if (channel) channel->SetPaused(0);
 }
@@ -697,6 +801,9 @@ void TGryph::StopTracks() {
 
 void TGryph::StopGame() {
     MIDI = nullptr;
+    practising_ = false;
+    HighwayOwnClock = false;
+    stretchNotes_.clear();
     StopTracks();
     Bat = nullptr;
     Items.clear();

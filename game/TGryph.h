@@ -9,6 +9,7 @@
 #include "core/TVector.h"
 #include "game/GameGlobals.h"
 #include "game/ItemOwner.h"
+#include "game/PracticeLoop.h"
 #include "game/SongSource.h"
 #include "game/TItem.h"
 #include "game/TMidiFile.h"
@@ -130,6 +131,19 @@ class TGryph : public ItemOwner {
     virtual void Pause();
     virtual void Resume();
 
+    // Practice, after a Load: the plan's stretch is played over and over at
+    // the plan's speed, each repeat after a count-in of two clicks, its notes
+    // moving and judged in the song's time. Nothing ends the level; the
+    // player leaves through the pause menu.
+    void BeginPractice(const PracticePlan& plan);
+    bool Practising() const { return practising_; }
+    const PracticeLoop& Practice() const { return practice_; }
+    // True from a repeat's start until its music starts.
+    bool CountingIn() const { return practising_ && phase_ == PracticePhase::CountIn; }
+    // The song's time: ms since the song started (negative in a count-in
+    // before its first note).
+    int32_t SongMs() const { return SongTime; }
+
     void Update(float dt) override;
     void Draw() override;
     void AddedToManager() override {}
@@ -170,6 +184,23 @@ private:
     void UpdateLights(float dt);
     void DrawBackground();
     void StopTracks();
+
+    enum class PracticePhase { CountIn, Music, Tail };
+    // Clears the highway, puts the stretch's notes back and the tracks,
+    // paused, at its first sample, and starts the count-in.
+    void StartRepeat();
+    // Clicks the count-in, starts and stops the music, ends the repeat.
+    void StepPractice();
+    bool practising_ = false;
+    PracticeLoop practice_;
+    PracticePhase phase_ = PracticePhase::CountIn;
+    std::vector<MidiNotePtr> stretchNotes_;  // every repeat spawns these again
+    int32_t musicAt_ = 0, endAt_ = 0;        // the stretch in song time
+    int32_t countIn_ = 1000;                 // two beats, song ms
+    int clicksDone_ = 0;
+    int32_t repeatAll_ = 0, repeatCaught_ = 0;  // the level's counts at the repeat's start
+    float highwayStep_ = 0;                  // HighwayClock when the items last moved
+    float playSpeed_ = 1;
 };
 
 // The highway created last (the hint window and the impulse effects read it).

@@ -37,13 +37,13 @@ VectorPtr TItem::CatchPos() {
 }
 
 void TItem::Update(float /*dt*/) {
-    if (UpdTime == 0) UpdTime = GameClock;
-    time += (GameClock - UpdTime) / 30.0f * SpeedCoef;
+    if (UpdTime == 0) UpdTime = HighwayNow();
+    time += (HighwayNow() - UpdTime) / 30.0f * SpeedCoef;
     const float shown = time + VideoLead();
     const HighwayPoint p = HighwayGeometry::ItemPosition(LineNum, shown);
     pos = MakeVector(p.x, p.y);
     scale = HighwayGeometry::ItemScale(LineNum, shown);
-    UpdTime = GameClock;
+    UpdTime = HighwayNow();
     // A held item ends the moment the catcher leaves its line.
     if (PickUpStarted != 0 && owner && owner->BatLineNum() != LineNum) PickUpEnd();
     IsOutCheck();

@@ -14,7 +14,7 @@ class TItem;
 using ItemPtr = std::shared_ptr<TItem>;
 
 // Anything that travels down the note highway: notes, frets, bonus items (and
-// the catcher, which shares the geometry). An item moves by GameClock, fades
+// the catcher, which shares the geometry). An item moves by HighwayNow(), fades
 // in over its first stretch, is drawn at its perspective position and scale,
 // and once caught awards its points exactly once. Use the subclasses' Create
 // functions; the highway sets `owner`, `MidiNote` and a late-start `time`.
@@ -24,7 +24,7 @@ class TItem : public TObject {
     ImagePtr Image;             // static picture
     float time = 0;             // progress: 0 far end, 81.5 catch point, 100 gone
     float scale = 0;            // drawing scale, kept by Update
-    float UpdTime = 0;          // GameClock at the previous Update; 0 = none yet
+    float UpdTime = 0;          // HighwayNow() at the previous Update; 0 = none yet
     int32_t LineNum = 0;        // 0–4
     VectorPtr pos;              // screen position, kept by Update
     ColorPtr color;             // fade-in colour

@@ -317,7 +317,10 @@ void AutoPlayer::Observe(float dt) {
 }
 
 float AutoPlayer::MsToWindow(const TItem& item) {
-    return (kWindowOpen - item.time) * 30.0f / item.SpeedCoef;
+    // In practice the highway runs at the practice speed: its song
+    // milliseconds pass that much faster or slower than the player's.
+    const float speed = Game && Game->Gryph && Game->Gryph->Practising() ? Game->Gryph->Practice().Speed() : 1.0f;
+    return (kWindowOpen - item.time) * 30.0f / item.SpeedCoef / speed;
 }
 
 bool AutoPlayer::Letting(const ItemRecord& r) const { return IsNote(r.kind) && toMiss_.count(r.chartTime) != 0; }

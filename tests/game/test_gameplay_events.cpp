@@ -14,6 +14,7 @@ protected:
         SetGameplayEventListener(nullptr);
         SetGameplayEventReceiver(EventTarget::Prizes, nullptr);
         SetGameplayEventReceiver(EventTarget::Hints, nullptr);
+        HoldGameplayEvents(false);
         ClearGameplayEvents();
     }
 };
@@ -90,6 +91,24 @@ TEST_F(GameplayEventsTest, EachReceiverGetsItsTargetsEventsBeforeTheListener) {
     SendPrizeEvent("notepick");
     EXPECT_EQ(heard, (std::vector<std::string>{"prizes:starclick", "listener:starclick", "hints:starpick",
                                                "listener:starpick", "listener:notepick"}));
+}
+
+// A practice holds the events: the prizes and hints hear nothing of it, the
+// log and the listener still do, and letting go restores the receivers.
+TEST_F(GameplayEventsTest, HeldEventsReachNeitherPrizesNorHints) {
+    std::vector<std::string> received, listened;
+    SetGameplayEventReceiver(EventTarget::Prizes, [&](const std::string& name) { received.push_back(name); });
+    SetGameplayEventReceiver(EventTarget::Hints, [&](const std::string& name) { received.push_back(name); });
+    SetGameplayEventListener([&](const GameplayEvent& e) { listened.push_back(e.name); });
+    HoldGameplayEvents(true);
+    SendPrizeEvent("notepick");
+    SendHintEvent("starpick");
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(listened, (std::vector<std::string>{"notepick", "starpick"}));
+    EXPECT_EQ(GameplayEventsLogged(), 2u);
+    HoldGameplayEvents(false);
+    SendPrizeEvent("fretclick");
+    EXPECT_EQ(received, (std::vector<std::string>{"fretclick"}));
 }
 
 }  // namespace
