@@ -49,6 +49,8 @@ void InstallScreenHooks() {
     hooks.CannotStart = TellCannotStart;
     hooks.ShowMainMenu = [] {
         if (FromFreePlay()) ReturnToFreePlay();
+        // A story level's practice was chosen on the map.
+        else if (Game && Game->PractiseStarted && StoryMenu) StoryMenu->SetHided(0);
         else if (MainMenu) MainMenu->Show();
     };
     SetLevelHooks(std::move(hooks));

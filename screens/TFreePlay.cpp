@@ -6,6 +6,7 @@
 
 #include "content/ResourceCatalogue.h"
 #include "core/TGraphicsState.h"
+#include "core/TextHelpers.h"
 #include "game/GameGlobals.h"
 #include "game/TGame.h"
 #include "game/TGryph.h"
@@ -22,6 +23,7 @@
 #include "progress/ProgressGlobals.h"
 #include "screens/ScreenText.h"
 #include "screens/TMainMenu.h"
+#include "screens/TPracticeSetup.h"
 
 TFreePlay* FreePlay = nullptr;
 std::string TFreePlay::SongsFolder;
@@ -50,29 +52,11 @@ std::string Thousands(int64_t n) {
     return n < 0 ? "-" + out : out;
 }
 
-// "3:25" for 205,000 ms.
-std::string MinutesAndSeconds(int ms) {
-    const int seconds = (ms + 500) / 1000;
-    const std::string s = std::to_string(seconds % 60);
-    return std::to_string(seconds / 60) + ":" + (s.size() < 2 ? "0" + s : s);
-}
 
 // Where the library keeps its cache and report: beside the free play's
 // results, which follow the player's save folder.
 std::string LibraryFile(const char* name) {
     return (std::filesystem::path(SongScoresPath).parent_path() / name).string();
-}
-
-// `text` with each "%s" filled in turn by `values`.
-std::string Filled(std::string text, std::initializer_list<std::string> values) {
-    size_t from = 0;
-    for (const std::string& value : values) {
-        const size_t at = text.find("%s", from);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
 }
 
 std::string DifficultyWord(SongDifficulty difficulty) {
@@ -126,7 +110,7 @@ TFreePlay::~TFreePlay() {
 void TFreePlay::AddedToManager() {
     LoadStatics(*this, "");
     for (const auto& [name, buttonId] :
-         {std::pair{"play", Button_PLAY_ID}, std::pair{"back", Button_BACK_ID},
+         {std::pair{"play", Button_PLAY_ID}, std::pair{"back", Button_BACK_ID}, std::pair{"practice", Button_PRACTICE_ID},
           std::pair{"page_up", Button_PAGE_UP_ID}, std::pair{"page_down", Button_PAGE_DOWN_ID},
           std::pair{"difficulty_less", Button_DIFFICULTY_LESS_ID},
           std::pair{"difficulty_more", Button_DIFFICULTY_MORE_ID}, std::pair{"skin_less", Button_SKIN_LESS_ID},
@@ -389,6 +373,21 @@ int TFreePlay::PlaySelected() {
     return -1;
 }
 
+int TFreePlay::PractiseSelected() {
+    const LevelInfoPtr level = LevelForSelection();
+    const SongEntry* song = SelectedSong();
+    SongDifficulty difficulty{};
+    if (!level || !song || !ChosenDifficulty(difficulty)) return -1;
+    lastFolder_ = level->OwnFolder;
+    const std::string title = song->Title + "  (" + DifficultyWord(difficulty) + ")";
+    FreePlayPreview().Stop(true);
+    SetHided(1);
+    if (OpenPracticeSetup(level, title)) return 0;
+    // The player has been told why; the list is where they were.
+    SetHided(0);
+    return -1;
+}
+
 std::string TFreePlay::BestText(const SongEntry& song, SongDifficulty difficulty) const {
     const SongResult* best = BestOf(song, difficulty);
     if (!best) return ScreenText(TEXT_NOT_PLAYED);
@@ -512,6 +511,9 @@ void TFreePlay::DePress(int buttonId) {
         case Button_PLAY_ID:
         case SONG_LIST_ID:
             PlaySelected();
+            break;
+        case Button_PRACTICE_ID:
+            PractiseSelected();
             break;
         case Button_BACK_ID:
             SetHided(1);

@@ -28,7 +28,8 @@
 // list stays usable. Like the story map, a full-screen window made once at
 // start-up and kept hidden; results and the pause menu of a free-play song
 // come back here, "back" and Escape go to the main menu. It never touches
-// the story's progress.
+// the story's progress. "Practice" opens the practice setup for the
+// selected song.
 class TFreePlay : public TDialog {
     TOTEM_CLASS(TFreePlay)
 
@@ -43,6 +44,7 @@ class TFreePlay : public TDialog {
     static constexpr int SONG_LIST_ID = 9;
     static constexpr int Button_SORT_LESS_ID = 10;
     static constexpr int Button_SORT_MORE_ID = 11;
+    static constexpr int Button_PRACTICE_ID = 12;
 
     // The players' songs folder (start-up sets it from --songs or the data
     // home); empty: none is known.
@@ -84,6 +86,9 @@ class TFreePlay : public TDialog {
     // Hides the screen and starts the selected song; back here, with the
     // reason told by the game, when it cannot start. 0, or −1.
     virtual int PlaySelected();
+    // Hides the screen and opens the practice setup for the selected song at
+    // the chosen difficulty; back here when it cannot be practised. 0, or −1.
+    int PractiseSelected();
 
     void AddedToManager() override;
     void Draw() override;

@@ -10,6 +10,8 @@
 #include "screens/QuitGame.h"
 #include "screens/ScreenText.h"
 #include "screens/THelp.h"
+#include "screens/TPracticeSetup.h"
+#include "game/TGryph.h"
 
 namespace {
 constexpr int TEXT_QUIT_QUESTION = 62, TEXT_YES = 60, TEXT_NO = 61;
@@ -23,6 +25,7 @@ void TInGameMenu::AddedToManager() {
     BUTTON_EXIT_TO_MENU = LoadButton(*this, "exit_to_menu", Button_EXIT_TO_MENU_ID, 1);
     LoadButton(*this, "quitgame", Button_QUIT_GAME_ID, 1);
     LoadButton(*this, "help", Button_HELP_ID, 1);
+    LoadButton(*this, "change_stretch", Button_CHANGE_STRETCH_ID, 1);
     TDialog::AddedToManager();
 }
 
@@ -55,6 +58,9 @@ void TInGameMenu::DePress(int buttonId) {
         case Button_HELP_ID:
             OpenHelp();
             break;
+        case Button_CHANGE_STRETCH_ID:
+            ChangeStretch();
+            break;
         case Button_QUIT_GAME_ID:
             if (const MessageBoxPtr box = OpenMessageBox(weak_from_this().lock(), ScreenText(TEXT_QUIT_QUESTION), 2,
                                                          ScreenText(TEXT_YES), ScreenText(TEXT_NO)))
@@ -72,9 +78,21 @@ void TInGameMenu::Close() {
     if (const auto self = weak_from_this().lock(); self && WidgetManager) WidgetManager->RemoveWidget(self);
 }
 
+void TInGameMenu::ChangeStretch() {
+    if (!Game || !Game->LevelInfo) return;
+    const LevelInfoPtr level = Game->LevelInfo;
+    PracticePlan plan = Game->LastPractice;
+    // Offered again at the speed the repeats had reached.
+    if (Game->Gryph && Game->Gryph->Practising()) plan.speed = Game->Gryph->Practice().Speed();
+    Game->StopGame(0);
+    Close();
+    if (!OpenPracticeSetup(level, plan.title, &plan)) Game->ShowWhereLevelsAreChosen();
+}
+
 std::shared_ptr<TInGameMenu> OpenInGameMenu() {
     if (Game) Game->PauseGame();
     auto menu = std::make_shared<TInGameMenu>();
+    if (Game && Game->PractiseStarted) menu->id = "window_practicemenu";
     LoadWindow(menu);
     return menu;
 }

@@ -5,7 +5,8 @@
 #include "gui/TDialog.h"
 
 // The pause menu of a level ("window_ingamemenu"): resume, back to the main
-// menu, help, and quit the game after a question. It exists only while the
+// menu, help, and quit the game after a question. A practice's pause menu
+// ("window_practicemenu") has "change stretch" too, back to its setup. It exists only while the
 // level is paused; it closes through its buttons (or, when its layout has no
 // "resume", Escape or Enter resume).
 class TInGameMenu : public TDialog {
@@ -15,6 +16,7 @@ class TInGameMenu : public TDialog {
     static constexpr int Button_EXIT_TO_MENU_ID = 2;
     static constexpr int Button_QUIT_GAME_ID = 3;
     static constexpr int Button_HELP_ID = 4;
+    static constexpr int Button_CHANGE_STRETCH_ID = 5;
     // The quit question's first button: the player does want to leave.
     static constexpr int Button_CONFIRM_QUIT_ID = 15001;
 
@@ -30,6 +32,8 @@ class TInGameMenu : public TDialog {
 
 private:
     void Close();
+    // Stops the practice and opens its setup with its stretch and speed.
+    void ChangeStretch();
 };
 
 // Pauses the running level and opens its pause menu.

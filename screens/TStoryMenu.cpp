@@ -15,6 +15,7 @@
 #include "progress/ProgressGlobals.h"
 #include "screens/TMainMenu.h"
 #include "screens/TPoint.h"
+#include "screens/TPracticeSetup.h"
 #include "screens/TStatue.h"
 
 TStoryMenu* StoryMenu = nullptr;
@@ -92,6 +93,7 @@ void TStoryMenu::AddedToManager() {
         WidgetManager->AddWidget(statue);
     }
     BUTTON_PLAY = LoadButton(*this, "play", Button_PLAY_ID, 1);
+    LoadButton(*this, "practice", Button_PRACTICE_ID, 1);
     BUTTON_BACK = LoadButton(*this, "back", Button_BACK_ID, 1);
     // The map lies at the screen origin, so the buttons' offsets are screen
     // positions; place them there.
@@ -169,6 +171,9 @@ void TStoryMenu::DePress(int buttonId) {
         case Button_PLAY_ID:
             StartLevel(LevelToPlay());
             break;
+        case Button_PRACTICE_ID:
+            OpenPractice();
+            break;
         case Button_BACK_ID:
             SetHided(1);
             if (MainMenu) MainMenu->Show();
@@ -176,6 +181,14 @@ void TStoryMenu::DePress(int buttonId) {
         default:
             break;
     }
+}
+
+int TStoryMenu::OpenPractice() {
+    const int level = std::clamp(CurrentLevel(), 1, static_cast<int>(LevelCount));
+    SetHided(1);
+    if (OpenPracticeSetup(GetLevelById(level), StoryLevelTitle(level))) return 0;
+    SetHided(0);
+    return -1;
 }
 
 int TStoryMenu::StartLevel(int level) {

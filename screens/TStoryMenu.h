@@ -23,6 +23,7 @@ class TStoryMenu : public TDialog {
 
     static constexpr int Button_PLAY_ID = 1;
     static constexpr int Button_BACK_ID = 2;
+    static constexpr int Button_PRACTICE_ID = 3;
 
     std::vector<VectorPtr> Totems;
     // Entries 1–9 hold IMAGE_STORY_001 … IMAGE_STORY_009; entry 0 is unused.
@@ -40,6 +41,10 @@ class TStoryMenu : public TDialog {
     // table lacks is reported by the controller; the map then comes back.
     // Returns 0, or −1 when the level could not start.
     virtual int StartLevel(int level);
+    // Hides the map and opens the practice setup on the next level to play
+    // (the last one once the story is done); the setup steps through every
+    // level reached. 0, or −1 when it cannot be practised (the map stays).
+    int OpenPractice();
     // The level table's entry for `id` (the table is read at start-up).
     static LevelInfoPtr GetLevelById(int id);
 
