@@ -69,6 +69,19 @@ const RequiredGuiName kRequiredGuiNames[] = {
     {"button", "window_free_play", "skin_more", "the free play"},
     {"button", "window_free_play", "play", "the free play"},
     {"button", "window_free_play", "back", "the free play"},
+    {"button", "window_free_play", "practice", "the free play"},
+    {"button", "window_storymenu", "practice", "the story map"},
+    // Practice: its setup and its pause menu.
+    {"window", "", "window_practice", "the practice setup"},
+    {"area", "window_practice", "panel", "the practice setup"},
+    {"area", "window_practice", "strip", "the practice setup"},
+    {"label", "window_practice", "from", "the practice setup"},
+    {"label", "window_practice", "to", "the practice setup"},
+    {"label", "window_practice", "speed", "the practice setup"},
+    {"button", "window_practice", "start", "the practice setup"},
+    {"button", "window_practice", "back", "the practice setup"},
+    {"window", "", "window_practicemenu", "a practice's pause menu"},
+    {"button", "window_practicemenu", "change_stretch", "a practice's pause menu"},
     // The story map (placed by itself, so only its buttons).
     {"button", "window_storymenu", "play", "the story map"},
     {"button", "window_storymenu", "back", "the story map"},
@@ -403,7 +416,10 @@ void CheckDialogFrames(const XmlNode& gui, const std::vector<DeclaredResource>& 
     for (sdXMLnode* child = gui ? gui->firstchild : nullptr; child; child = child->NextNode) {
         if (!GuiElementIs(child->Tag, "window")) continue;
         const std::string id = Attr(child, "id");
-        if (id == "window_main_menu" || id == "window_storymenu" || id == "window_free_play") continue;
+        // Full-screen windows: their frame is drawn around a panel inside them.
+        if (id == "window_main_menu" || id == "window_storymenu" || id == "window_free_play" ||
+            id == "window_practice")
+            continue;
         const VectorPtr size = XmlAttrVector(child, "size", nullptr);
         if (!size) continue;
         const int height = static_cast<int>(size->y);
