@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,9 +172,84 @@ TEST_P(PracticePlay, EveryRepeatReturnsToTheStretchAndAutoplayCatchesAllOfIt) {
     EXPECT_FALSE(HighwayOwnClock);
 }
 
+// Speeding up: with it on, each clean repeat plays 5 % faster up to the top
+// speed, and the tracks follow; a miss mutes the lead as in a level (the next
+// repeat starts with it back), scores the repeat below 100 and holds the speed.
+class PracticeSpeedUp : public builtgame::LevelSuite<::testing::TestWithParam<bool>> {};
+
+TEST_P(PracticeSpeedUp, CleanRepeatsSpeedUpAndAMissMutesTheLeadAndHoldsTheSpeed) {
+    const bool missing = GetParam();
+    const LevelInfoPtr level = GetLevelById(5);
+    ASSERT_TRUE(level);
+    TMidiFile chart;
+    chart.Log = [](const std::string&) {};
+    ASSERT_EQ(chart.Load("media/songs/" + level->song + "/notes.mid", level->complexity), 0) << chart.Error;
+    const std::vector<PracticeSection> sections =
+        PracticeStretch::Sections(chart.Sections, PracticeStretch::SongLength(chart.notes, 0));
+    ASSERT_GE(sections.size(), 3u);
+    PracticePlan plan;
+    plan.startMs = sections[1].startMs;
+    plan.endMs = sections[1].endMs;
+    plan.speed = 0.9f;
+    plan.topSpeed = 1.0f;
+    plan.speedUp = true;
+    std::set<int> toMiss;
+    if (missing) {
+        // A plain short note outside the melodies whose neighbours are on
+        // other lines: the catcher can pass it by alone.
+        std::vector<const TMidiNote*> line;
+        for (const MidiNotePtr& n : chart.notes)
+            if (n->note >= TMidiFile::NOTE_LINE_FIRST && n->note <= TMidiFile::NOTE_LINE_LAST) line.push_back(n.get());
+        for (size_t i = 1; i + 1 < line.size() && toMiss.empty(); ++i) {
+            const TMidiNote& n = *line[i];
+            if (n.StartTime < plan.startMs || n.StartTime >= plan.endMs) continue;
+            if (n.single != 1 || n.StartLine != 0 || n.Starred || n.Length > 4) continue;
+            if (line[i - 1]->note != n.note && line[i + 1]->note != n.note) toMiss.insert(n.StartTime);
+        }
+        ASSERT_FALSE(toMiss.empty()) << "no note of the stretch can be let pass alone";
+    }
+    AutoPlayer player;
+    player.MissNotes(toMiss);
+    ASSERT_EQ(Game->StartPractice(level, plan), 0);
+    player.Begin();
+    const TGryph& highway = *Game->Gryph;
+    std::vector<long> speeds;  // per cent, at each repeat's end
+    bool leadBackEachRepeat = true;
+    int repeats = 0;
+    const int maxFrames = static_cast<int>(4.0 * (plan.endMs - plan.startMs + 8000) / 0.9 / AutoPlayer::FRAME_MS);
+    while (highway.Practice().Repeats() < 3 && player.Frames() < maxFrames) {
+        player.Frame();
+        if (highway.Practice().Repeats() != repeats) {
+            repeats = highway.Practice().Repeats();
+            speeds.push_back(std::lround(highway.Practice().Speed() * 100));
+            EXPECT_FLOAT_EQ(highway.SongChannel->Tempo(), highway.Practice().Speed());
+            EXPECT_FLOAT_EQ(highway.GuitarChannel->Tempo(), highway.Practice().Speed());
+            leadBackEachRepeat = leadBackEachRepeat && highway.GuitarChannel->Volume() > 0;
+        }
+    }
+    ASSERT_EQ(highway.Practice().Repeats(), 3);
+    EXPECT_TRUE(leadBackEachRepeat) << "a repeat began with the lead muted";
+    if (missing) {
+        EXPECT_TRUE(player.LeadMuted()) << "a miss mutes the lead in practice too";
+        EXPECT_LT(highway.Practice().LastAccuracy(), 100);
+        EXPECT_LT(highway.Practice().BestAccuracy(), 100);
+        EXPECT_EQ(speeds, (std::vector<long>{90, 90, 90}));
+    } else {
+        EXPECT_FALSE(player.LeadMuted());
+        EXPECT_EQ(highway.Practice().LastAccuracy(), 100);
+        EXPECT_EQ(speeds, (std::vector<long>{95, 100, 100}));
+    }
+    Game->StopGame(0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Speeds, PracticePlay, ::testing::Values(0.5f, 1.0f, 1.5f),
                          [](const ::testing::TestParamInfo<float>& info) {
                              return "Percent" + std::to_string(std::lround(info.param * 100));
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Repeats, PracticeSpeedUp, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("WithAMiss") : std::string("Clean");
                          });
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "progress/TLevelComplete.h"
 #include "screens/ScreenHooks.h"
 #include "screens/TFreePlay.h"
+#include "screens/TPracticeSetup.h"
+#include "gui/TMessageBox.h"
 #include "game/GameGlobals.h"
 #include "media/Audio.h"
 #include "media/Clock.h"
@@ -73,7 +75,31 @@ protected:
             <label id="skin" window_id="window_free_play" text="135" font="FONT_T" pos="560 450" x_centered="1"/>
             <button id="skin_more" window_id="window_free_play" image="IMG_ARROW" pos="700 440"/>
             <button id="back" window_id="window_free_play" image="IMG_BTN" pos="200 520"/>
-            <button id="play" window_id="window_free_play" image="IMG_BTN" pos="460 520"/>)");
+            <button id="practice" window_id="window_free_play" image="IMG_BTN" pos="330 520"/>
+            <button id="play" window_id="window_free_play" image="IMG_BTN" pos="460 520"/>
+            <window id="window_practice" size="800 600" pos="0 0"/>
+            <label id="song" window_id="window_practice" font="FONT_T" pos="400 80" x_centered="1"/>
+            <button id="level_less" window_id="window_practice" image="IMG_ARROW" pos="60 70"/>
+            <button id="level_more" window_id="window_practice" image="IMG_ARROW" pos="700 70"/>
+            <area id="strip" window_id="window_practice" pos="100 140" size="600 70"/>
+            <label id="stretch" window_id="window_practice" font="FONT_T" pos="400 226" x_centered="1"/>
+            <button id="from_less" window_id="window_practice" image="IMG_ARROW" pos="60 250"/>
+            <label id="from" window_id="window_practice" font="FONT_T" pos="220 260" x_centered="1"/>
+            <button id="from_more" window_id="window_practice" image="IMG_ARROW" pos="340 250"/>
+            <button id="to_less" window_id="window_practice" image="IMG_ARROW" pos="420 250"/>
+            <label id="to" window_id="window_practice" font="FONT_T" pos="560 260" x_centered="1"/>
+            <button id="to_more" window_id="window_practice" image="IMG_ARROW" pos="700 250"/>
+            <button id="speed_less" window_id="window_practice" image="IMG_ARROW" pos="60 320"/>
+            <label id="speed" window_id="window_practice" font="FONT_T" pos="220 330" x_centered="1"/>
+            <button id="speed_more" window_id="window_practice" image="IMG_ARROW" pos="340 320"/>
+            <button id="top_less" window_id="window_practice" image="IMG_ARROW" pos="420 320"/>
+            <label id="top" window_id="window_practice" font="FONT_T" pos="560 330" x_centered="1"/>
+            <button id="top_more" window_id="window_practice" image="IMG_ARROW" pos="700 320"/>
+            <button id="speedup_less" window_id="window_practice" image="IMG_ARROW" pos="60 390"/>
+            <label id="speedup" window_id="window_practice" font="FONT_T" pos="400 400" x_centered="1"/>
+            <button id="speedup_more" window_id="window_practice" image="IMG_ARROW" pos="700 390"/>
+            <button id="back" window_id="window_practice" image="IMG_BTN" pos="200 520"/>
+            <button id="start" window_id="window_practice" image="IMG_BTN" pos="460 520"/>)");
         AddImage("IMG_ARROW", guitest::Solid(40, 40, 200, 200, 200));
         const std::pair<int, const char*> texts[] = {
             {132, "from %s"},        {133, "no songs"},      {134, "difficulty %s"},
@@ -643,6 +669,134 @@ TEST_F(FreePlayTest, AFreePlaySongLeadsBackToTheList) {
     EXPECT_EQ(screen->Visible, 0) << "a story level goes back to the main menu";
     SetLevelHooks(saved);
     SetResultsExits({});
+}
+
+// ---- Practice ----------------------------------------------------------------
+
+// A text chart at 120 beats a minute (a beat is 500 ms): an intro of 4 s, a
+// verse of 4 s and a chorus to the end, a note on every beat to 12 s.
+song_test::Bytes ChartWithSections() {
+    song_test::TextChart chart;
+    chart.Name = "Loop Me";
+    chart.Sections = {{0, "Intro"}, {1536, "Verse"}, {3072, "Chorus"}};
+    for (int beat = 0; beat < 24; ++beat) chart.Notes[1].push_back({beat * 192, beat % 5, 0});
+    return chart.Build();
+}
+
+class PracticeFromFreePlay : public FreePlayTest {
+protected:
+    template <class T>
+    static std::shared_ptr<T> Top() {
+        for (auto it = WidgetManager->WidgetsList.rbegin(); it != WidgetManager->WidgetsList.rend(); ++it)
+            if (auto d = std::dynamic_pointer_cast<T>(*it)) return d;
+        return nullptr;
+    }
+    std::string SetupLabel(const std::string& id) const {
+        for (const WidgetPtr& w : OpenPractice()->Widgets)
+            if (auto* label = dynamic_cast<TLabel*>(w.get()); label && label->id == id) return label->text;
+        return "<no label " + id + ">";
+    }
+    void ClickSetup(int id) {
+        for (const WidgetPtr& w : OpenPractice()->Widgets)
+            if (auto b = std::dynamic_pointer_cast<TButtonWidget>(w); b && b->ID == id) {
+                int x = 0, y = 0;
+                CentreOf(*b, x, y);
+                Click(x, y);
+                return;
+            }
+        ADD_FAILURE() << "no button " << id;
+    }
+};
+
+// "Practice" opens the setup on the selected song with the sections its
+// chart marks; the arrows and the strip's marks choose the stretch, the
+// speed and speeding up; "start" hands the game that plan.
+TEST_F(PracticeFromFreePlay, OpensOnTheSelectedSongsSectionsAndStartsTheChosenStretch) {
+    WriteSongFolder(Song("loop"), {.notes = false, .ini = "", .textChart = ChartWithSections()});
+    Show();
+    ClickButton(TFreePlay::Button_PRACTICE_ID);
+    TPracticeSetup* setup = OpenPractice();
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(screen->Visible, 0) << "the list makes way for the setup";
+    std::vector<std::string> names;
+    for (const PracticeSection& s : setup->Sections()) names.push_back(s.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Intro", "Verse", "Chorus"}));
+    EXPECT_EQ(setup->Sections()[1].startMs, 4000);
+    EXPECT_EQ(setup->Sections()[2].startMs, 8000);
+    EXPECT_NE(SetupLabel("song").find("Loop Me"), std::string::npos) << SetupLabel("song");
+    // The whole song to start with, at three quarters of its speed.
+    EXPECT_EQ(SetupLabel("from"), "From: Intro");
+    EXPECT_EQ(SetupLabel("to"), "To: Chorus");
+    EXPECT_EQ(SetupLabel("speed"), "Speed: 75 %");
+
+    ClickSetup(TPracticeSetup::Button_FROM_MORE_ID);
+    ClickSetup(TPracticeSetup::Button_TO_LESS_ID);
+    EXPECT_EQ(SetupLabel("from"), "From: Verse");
+    EXPECT_EQ(SetupLabel("to"), "To: Verse");
+    EXPECT_EQ(SetupLabel("stretch"), "Stretch: 0:04   (0:04 to 0:08)");
+    // The last mark cannot go before the first: it takes the first along.
+    ClickSetup(TPracticeSetup::Button_TO_LESS_ID);
+    EXPECT_EQ(setup->First(), 0);
+    EXPECT_EQ(setup->Last(), 0);
+    // Dragged along the strip, the mark nearest the press follows the mouse
+    // a section at a time.
+    const int stripY = static_cast<int>(setup->_y) + 175;
+    MoveTo(static_cast<int>(setup->_x) + 100 + 180, stripY);  // the last mark, at the intro's end (4 s of 12)
+    Press();
+    MoveTo(static_cast<int>(setup->_x) + 100 + 500, stripY);  // 10 s: the chorus
+    Release();
+    EXPECT_EQ(setup->First(), 0);
+    EXPECT_EQ(setup->Last(), 2);
+    MoveTo(static_cast<int>(setup->_x) + 100 + 10, stripY);  // the first mark, at 0
+    Press();
+    MoveTo(static_cast<int>(setup->_x) + 100 + 300, stripY);  // 6 s: the verse
+    Release();
+    EXPECT_EQ(setup->First(), 1);
+    EXPECT_EQ(setup->Last(), 2);
+
+    for (int i = 0; i < 3; ++i) ClickSetup(TPracticeSetup::Button_SPEED_LESS_ID);
+    EXPECT_EQ(SetupLabel("speed"), "Speed: 60 %");
+    ClickSetup(TPracticeSetup::Button_SPEEDUP_MORE_ID);
+    EXPECT_EQ(SetupLabel("speedup"), "Speed up 5 % after a clean repeat: on");
+    for (int i = 0; i < 5; ++i) ClickSetup(TPracticeSetup::Button_TOP_MORE_ID);
+    EXPECT_EQ(SetupLabel("top"), "Up to: 125 %");
+
+    ClickSetup(TPracticeSetup::Button_START_ID);
+    EXPECT_FALSE(OpenPractice()) << "the setup closes as the practice starts";
+    ASSERT_EQ(game->started.size(), 1u);
+    EXPECT_EQ(game->LevelInfo->OwnFolder, Song("loop").string());
+    const PracticePlan& plan = game->LastPractice;
+    EXPECT_EQ(plan.startMs, 4000);
+    EXPECT_EQ(plan.endMs, 11500) << "the chorus runs to the song's last note";
+    EXPECT_FLOAT_EQ(plan.speed, 0.6f);
+    EXPECT_FLOAT_EQ(plan.topSpeed, 1.25f);
+    EXPECT_TRUE(plan.speedUp);
+    EXPECT_NE(plan.title.find("Loop Me"), std::string::npos);
+}
+
+// Escape (or "back") leaves the setup for the list it came from; a song
+// whose chart went missing since the list was read cannot be practised, and
+// the player is told which file, over the list.
+TEST_F(PracticeFromFreePlay, BackReturnsToTheListAndAVanishedChartIsNamed) {
+    WriteSongFolder(Song("loop"), {.notes = false, .ini = "", .textChart = ChartWithSections()});
+    Show();
+    ClickButton(TFreePlay::Button_PRACTICE_ID);
+    ASSERT_TRUE(OpenPractice());
+    Key(KEY_ESCAPE);
+    EXPECT_FALSE(OpenPractice());
+    EXPECT_EQ(screen->Visible, 1);
+    EXPECT_TRUE(game->started.empty());
+
+    fs::remove(Song("loop") / "notes.chart");
+    ClickButton(TFreePlay::Button_PRACTICE_ID);
+    EXPECT_FALSE(OpenPractice());
+    EXPECT_EQ(screen->Visible, 1) << "the list stays where the player was";
+    const auto box = Top<TMessageBox>();
+    ASSERT_TRUE(box) << "the player is told why";
+    EXPECT_NE(box->Text.find("cannot be practised"), std::string::npos) << box->Text;
+    EXPECT_NE(box->Text.find(Song("loop").string()), std::string::npos) << box->Text;
+    WidgetManager->RemoveWidget(box);
+    EXPECT_TRUE(game->started.empty());
 }
 
 }  // namespace

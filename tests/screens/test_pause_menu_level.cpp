@@ -15,6 +15,7 @@
 #include "screens/ScreenHooks.h"
 #include "screens/THelp.h"
 #include "screens/TInGameMenu.h"
+#include "screens/TPracticeSetup.h"
 
 namespace {
 
@@ -197,6 +198,70 @@ TEST_F(PauseMenuLevel, KeysPressedInTheHelpNeverReachThePauseMenu) {
         ASSERT_FALSE(OpenMenu());
         gryph->StopGame();
     }
+}
+
+// A practice's pause menu has "change stretch"; resuming in a count-in keeps
+// the music waiting for the count-in's end; "change stretch" stops the
+// practice and opens its setup on the same stretch at the speed reached.
+TEST_F(PauseMenuLevel, APracticesMenuChangesTheStretchAndResumingKeepsTheCountIn) {
+    const std::string text = std::string("<gui>\n") + screens_test::ScreensLayout() + R"(
+        <window id="window_practicemenu" size="360 466" pos="-1 -1"/>
+        <button id="resume" window_id="window_practicemenu" image="IMG_BTN" pos="110 96"/>
+        <button id="change_stretch" window_id="window_practicemenu" image="IMG_BTN" pos="110 162"/>
+        <button id="exit_to_menu" window_id="window_practicemenu" image="IMG_BTN" pos="110 294"/>
+        <window id="window_practice" size="800 600" pos="0 0"/>
+        <button id="start" window_id="window_practice" image="IMG_BTN" pos="460 520"/>
+        </gui>
+)";
+    GuiDocument = XmlLoad(OpenMemory(std::vector<uint8_t>(text.begin(), text.end()), "test gui.xml"));
+    midi_test::Chart chart;
+    for (int ms = 1000; ms <= 6000; ms += 500) chart.Note(ms, kLine0, kPlain);
+    LoadChart(chart);
+    PracticePlan plan;
+    plan.startMs = 2000;
+    plan.endMs = 4000;
+    plan.speed = 0.8f;
+    plan.title = "Song";
+    game->LastPractice = plan;
+    game->PractiseStarted = true;
+    gryph->BeginPractice(plan);
+    Tick();
+    ASSERT_TRUE(gryph->CountingIn());
+    EXPECT_EQ(gryph->SongChannel->Playing(), 0) << "the music waits for the count-in";
+
+    InjectKey(KEY_ESCAPE, true);
+    InjectKey(KEY_ESCAPE, false);
+    Tick();
+    auto menu = OpenMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->id, "window_practicemenu");
+    ClickOn(*menu->BUTTON_RESUME);
+    ASSERT_FALSE(OpenMenu());
+    EXPECT_TRUE(gryph->CountingIn());
+    EXPECT_EQ(gryph->SongChannel->Playing(), 0) << "resuming in a count-in started the music early";
+    for (int i = 0; i < 400 && gryph->CountingIn(); ++i) Tick();
+    ASSERT_FALSE(gryph->CountingIn());
+    EXPECT_EQ(gryph->SongChannel->Playing(), 1);
+    EXPECT_GE(gryph->SongMs(), 2000);
+
+    InjectKey(KEY_ESCAPE, true);
+    InjectKey(KEY_ESCAPE, false);
+    Tick();
+    menu = OpenMenu();
+    ASSERT_TRUE(menu);
+    const ButtonPtr change = ButtonOf(*menu, TInGameMenu::Button_CHANGE_STRETCH_ID);
+    ASSERT_TRUE(change);
+    ClickOn(*change);
+    EXPECT_FALSE(OpenMenu());
+    EXPECT_FALSE(gryph->Practising()) << "the practice stopped";
+    TPracticeSetup* setup = OpenPractice();
+    ASSERT_TRUE(setup) << "change stretch opens the setup";
+    const PracticePlan offered = setup->Plan();
+    EXPECT_LE(offered.startMs, 2000);
+    EXPECT_GE(offered.endMs, 4000);
+    EXPECT_FLOAT_EQ(offered.speed, 0.8f);
+    EXPECT_EQ(offered.title, "Song");
+    if (const auto self = setup->weak_from_this().lock()) WidgetManager->RemoveWidget(self);
 }
 
 }  // namespace

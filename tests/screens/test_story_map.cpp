@@ -14,7 +14,11 @@
 #include "game/TLevelInfo.h"
 #include "progress/ProgressGlobals.h"
 #include "screens/TPoint.h"
+#include "screens/TPracticeSetup.h"
 #include "screens/TStoryMenu.h"
+#include "game/TGryph.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -306,6 +310,59 @@ TEST_F(StoryMap, LevelsAreFoundInTheTableByIdNotByPosition) {
     EXPECT_EQ(TStoryMenu::GetLevelById(4), nullptr);
     ShowMap();
     EXPECT_EQ(StoryPoints[2]->num, 3) << "markers are numbered along the path";
+}
+
+// "practice" opens the setup on the next level to play; its arrows step
+// through the levels reached and no further; "start" hands the game the
+// level and the plan, "back" shows the map again. The story's songs as the
+// content build made them.
+TEST_F(StoryMap, PracticeStepsThroughTheLevelsReachedOnly) {
+    const std::filesystem::path songs = std::filesystem::path(TOTEM_BINARY_DIR) / "game" / "media" / "songs";
+    if (!std::filesystem::exists(songs / "coral_surf" / "notes.mid")) GTEST_SKIP() << "the story's songs are not built";
+    Layout(std::string(screens_test::ScreensLayout()) + R"(
+        <button id="practice" window_id="window_storymenu" image="IMG_BTN" pos="330 540"/>
+        <window id="window_practice" size="800 600" pos="0 0"/>
+        <label id="song" window_id="window_practice" font="FONT_T" pos="400 80" x_centered="1"/>
+        <button id="level_less" window_id="window_practice" image="IMG_ARROW" pos="60 70"/>
+        <button id="level_more" window_id="window_practice" image="IMG_ARROW" pos="700 70"/>
+        <button id="back" window_id="window_practice" image="IMG_BTN" pos="200 520"/>
+        <button id="start" window_id="window_practice" image="IMG_BTN" pos="460 520"/>)");
+    map = AddStoryMenuHidden();
+    const std::string savedFolder = TGryph::SongsFolder;
+    TGryph::SongsFolder = songs.string() + "/";
+    for (const LevelInfoPtr& level : LevelInfoList) {
+        level->song = level->id % 2 == 0 ? "coral_surf" : "tiki_bar_blues";
+        level->complexity = 1;
+    }
+    Progress(3, [](int) { return 1; });
+    ShowMap();
+    ASSERT_EQ(map->OpenPractice(), 0);
+    TPracticeSetup* setup = OpenPractice();
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(map->Visible, 0);
+    EXPECT_EQ(setup->Plan().title, "Level 3: Tiki Bar Blues");
+    EXPECT_GT(setup->Sections().size(), 3u) << "the story's songs mark their form";
+    EXPECT_EQ(setup->Sections().front().name, "Intro");
+    EXPECT_FALSE(setup->StepLevel(1)) << "level 4 is not reached yet";
+    EXPECT_TRUE(setup->StepLevel(-1));
+    EXPECT_EQ(setup->Plan().title, "Level 2: Coral Surf");
+    EXPECT_TRUE(setup->StepLevel(-1));
+    EXPECT_FALSE(setup->StepLevel(-1));
+    EXPECT_EQ(setup->Plan().title, "Level 1: Tiki Bar Blues");
+
+    setup->SetStretch(1, 1);
+    const PracticePlan plan = setup->Plan();
+    setup->StartPractice();
+    EXPECT_FALSE(OpenPractice());
+    EXPECT_EQ(game->started, std::vector<int>{1});
+    EXPECT_EQ(game->LastPractice.startMs, plan.startMs);
+    EXPECT_EQ(game->LastPractice.endMs, plan.endMs);
+
+    ASSERT_EQ(map->OpenPractice(), 0);
+    Key(KEY_ESCAPE);
+    EXPECT_FALSE(OpenPractice());
+    EXPECT_EQ(map->Visible, 1) << "back to the map";
+    TGryph::SongsFolder = savedFolder;
 }
 
 }  // namespace
