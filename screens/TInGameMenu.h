@@ -6,9 +6,9 @@
 
 // The pause menu of a level ("window_ingamemenu"): resume, back to the main
 // menu, help, and quit the game after a question. A practice's pause menu
-// ("window_practicemenu") has "change stretch" too, back to its setup. It exists only while the
-// level is paused; it closes through its buttons (or, when its layout has no
-// "resume", Escape or Enter resume).
+// ("window_practicemenu") has "Stretch..." too, back to its setup to change
+// it. It exists only while the level is paused; it closes through its
+// buttons (or, when its layout has no "resume", Escape or Enter resume).
 class TInGameMenu : public TDialog {
     TOTEM_CLASS(TInGameMenu)
 

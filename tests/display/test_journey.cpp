@@ -498,6 +498,63 @@ TEST_F(Journey, FreePlayFindsSortsPreviewsAndPlaysATextChart) {
     fs::remove_all(songs, error);
 }
 
+// Practice from the free play, through real X input: "practice" on a song
+// whose text chart marks an intro, a verse and a chorus opens its setup; the
+// stretch is cut down to the intro and the verse and slowed to 70 %; it
+// loops twice with its count-ins; the pause menu leads back to the list.
+// Nothing is recorded: no result, no profile written.
+TEST_F(Journey, PracticeLoopsAStretchOfAFreePlaySongSlowedDown) {
+    namespace fs = std::filesystem;
+    const fs::path songs = TestTempPath("journey_practice");
+    std::error_code error;
+    fs::remove_all(songs, error);
+    song_test::TextChart chart;
+    chart.Name = "Loop Me";
+    chart.Sections = {{0, "Intro"}, {1536, "Verse"}, {3072, "Chorus"}};
+    for (int d = 0; d < 4; ++d)
+        for (int beat = 0; beat < 24; ++beat) chart.Notes[d].push_back({beat * 192, beat % 3, 0});
+    song_test::WriteSongFolder(songs / "loop", {.notes = false, .ini = "", .textChart = chart.Build()});
+    d->ExtraArgs = {"--songs", songs.string()};
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(NameFirstProfile("Ann"));
+    WindowShot menu;
+    ASSERT_NO_FATAL_FAILURE(SettledMenu(menu));
+    const std::vector<uint8_t> profile = d->Bytes("User.dat");
+    size_t mark = d->Mark();
+    ASSERT_TRUE(d->ClickButton("window_main_menu", "freeplay"));
+    ASSERT_TRUE(d->Wait("free play songs 1", mark)) << d->Said(mark);
+
+    mark = d->Mark();
+    ASSERT_TRUE(d->ClickButton("window_free_play", "practice"));
+    ASSERT_TRUE(d->WaitOpen("window_practice", mark)) << d->Said(mark);
+    ASSERT_TRUE(d->Wait("practice setup 3 sections", mark)) << d->Said(mark);
+    const WindowShot setup = d->Shot();
+    JourneyDriver::Keep(setup, "practice_setup");
+    // To the verse, and a step slower (from 75 % to 70 %).
+    ASSERT_TRUE(d->ClickButton("window_practice", "to_less"));
+    ASSERT_TRUE(d->ClickButton("window_practice", "speed_less"));
+    mark = d->Mark();
+    ASSERT_TRUE(d->ClickButton("window_practice", "start"));
+    ASSERT_TRUE(d->Wait("practice setup start 0-8000 at 70%", mark)) << d->Said(mark);
+    ASSERT_TRUE(d->Wait("practice 0-8000 ms at 70%", mark)) << d->Said(mark);
+    // The journey's game plays itself (on a fast clock): every note caught.
+    for (const char* line : {"practice music 1", "practice repeat 1 caught 16 of 16", "practice count-in 2",
+                             "practice music 2", "practice repeat 2 caught 16 of 16"})
+        ASSERT_TRUE(d->Wait(line, mark, 60000)) << line << ": " << d->Said(mark);
+    const WindowShot playing = d->Shot();
+    JourneyDriver::Keep(playing, "practice_playing");
+
+    mark = d->Mark();
+    ASSERT_TRUE(d->Tap("Escape"));
+    ASSERT_TRUE(d->WaitOpen("window_practicemenu", mark)) << d->Said(mark);
+    ASSERT_TRUE(d->ClickButton("window_practicemenu", "exit_to_menu"));
+    ASSERT_TRUE(d->WaitOpen("window_free_play", mark)) << "leaving a practice goes back to the list: " << d->Said(mark);
+    EXPECT_FALSE(d->Wait("Song ", mark, 0, true)) << "a practice ended as a song";
+    EXPECT_FALSE(d->Exists("songscores.txt")) << "a practice kept a result";
+    EXPECT_EQ(d->Bytes("User.dat"), profile) << "a practice changed the profile";
+    fs::remove_all(songs, error);
+}
+
 // The options: the volume slider pushed to its left end and full screen
 // off, confirmed, are five zero bytes on disk; the next start is windowed and
 // silent.

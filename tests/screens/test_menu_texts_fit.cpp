@@ -1,6 +1,7 @@
 // The main menu's own words in the built game's font and text table: every
 // hover line fits the parchment it is written on, and the parchment is where
-// the help line believes it is in the menu frame's picture.
+// the help line believes it is in the menu frame's picture; every button's
+// caption fits the picture it is written on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,10 +9,14 @@
 #include <string>
 
 #include "content/ResourceCatalogue.h"
+#include "content/TResManager.h"
 #include "content/TextTable.h"
+#include "content/Xml.h"
+#include "gui/GuiDocument.h"
+#include "core/TGraphicsState.h"
 #include "game/BuiltGameStart.h"
 #include "gui/DrawWrappedText.h"
-#include "media/Graphics.h"
+#include "core/TGraphicsState.h"
 #include "screens/THelpText.h"
 #include "support/ToolTest.h"
 
@@ -53,6 +58,32 @@ TEST_F(MenuTextsOfTheBuiltGame, TheParchmentIsWhereTheHelpLineWritesOnIt) {
         EXPECT_TRUE(light(y)) << "parchment expected " << y << " pixels below the help line's top";
     EXPECT_FALSE(light(THelpText::PLATE_TOP - 4)) << "the parchment starts higher than the help line thinks";
     EXPECT_FALSE(light(THelpText::PLATE_BOTTOM + 4)) << "the parchment ends lower than the help line thinks";
+}
+
+// A caption wider than its button's picture is cut off at both ends on
+// screen ("hange stretc"). Every button of the layout with a caption, in
+// the buttons' font, with a margin for the picture's rim on either side.
+TEST_F(MenuTextsOfTheBuiltGame, EveryButtonsCaptionFitsItsPicture) {
+    ASSERT_TRUE(GuiDocument);
+    ASSERT_TRUE(FONT_MENU);
+    constexpr int kRim = 8;
+    int checked = 0;
+    for (sdXMLnode* n = GuiDocument->firstchild; n; n = XmlNextSibling(n)) {
+        if (n->Tag != "button") continue;
+        const int text = XmlAttrInt(n, "text", 0);
+        const std::string picture = XmlAttrString(n, "image", "");
+        if (text <= 0 || picture.empty()) continue;
+        const ImagePtr image = ResManager->GetImage(picture);
+        ASSERT_TRUE(image) << picture;
+        ASSERT_LT(size_t(text), TextTable.size());
+        const std::string caption = TextTable[size_t(text)];
+        const int width = TextWidthWithFont(caption, FONT_MENU);
+        EXPECT_LE(width + 2 * kRim, image->width)
+            << XmlAttrString(n, "window_id", "") << "/" << XmlAttrString(n, "id", "") << ": \"" << caption << "\" is "
+            << width << " pixels wide on a " << image->width << "-pixel " << picture;
+        ++checked;
+    }
+    EXPECT_GT(checked, 20) << "the layout's buttons were not found";
 }
 
 }  // namespace
