@@ -143,6 +143,14 @@ void LoadWindow(const DialogPtr& dialog) {
         dialog->SetPosition(LayoutInt(pos.x), LayoutInt(pos.y));
 }
 
+void FillLabel(const TDialog& window, const std::string& labelId, const std::string& text) {
+    for (const WidgetPtr& child : window.Widgets)
+        if (auto* label = dynamic_cast<TLabel*>(child.get()); label && label->id == labelId) {
+            if (label->text != text) label->SetTextCentred(text);
+            return;
+        }
+}
+
 bool LoadArea(const TDialog& window, const std::string& id, int& x, int& y, int& width, int& height) {
     sdXMLnode* node = FindControl("area", Match::Exact, window, id);
     if (!node) return false;

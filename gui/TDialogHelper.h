@@ -42,6 +42,10 @@ CheckboxPtr LoadCheckBox(TDialog& window, const std::string& id, int checkId, in
 // itself: a list, a panel): its `pos` offset and `size`. False, leaving the
 // numbers as they were, when the layout has none.
 bool LoadArea(const TDialog& window, const std::string& id, int& x, int& y, int& width, int& height);
+// The label `labelId` among the window's children shows `text`, centred on
+// where it stands; nothing when the window has no such label or it already
+// shows that text.
+void FillLabel(const TDialog& window, const std::string& labelId, const std::string& text);
 // Every "label" and "image" whose window_id is `windowId` (the window's own
 // id when empty), placed on `window` and registered with the widget manager.
 // An image whose picture is not loaded is skipped with the line

@@ -22,6 +22,7 @@
 #include "library/FoldText.h"
 #include "progress/ProgressGlobals.h"
 #include "screens/ScreenText.h"
+#include "screens/MenuPanel.h"
 #include "screens/TMainMenu.h"
 #include "screens/TPracticeSetup.h"
 
@@ -419,13 +420,7 @@ FontPtr TFreePlay::LabelFont(const char* labelId) const {
     return nullptr;
 }
 
-void TFreePlay::Fill(const char* labelId, const std::string& text) {
-    for (const WidgetPtr& child : Widgets)
-        if (auto* label = dynamic_cast<TLabel*>(child.get()); label && label->id == labelId) {
-            if (label->text != text) label->SetTextCentred(text);
-            return;
-        }
-}
+void TFreePlay::Fill(const char* labelId, const std::string& text) { FillLabel(*this, labelId, text); }
 
 void TFreePlay::ShowSelection() {
     const int selected = List ? List->Selected : -1;
@@ -581,17 +576,7 @@ void TFreePlay::Update(float dt) {
 
 void TFreePlay::Draw() {
     // The menu's landscape behind, the game's frame around the list.
-    DrawImage(IMAGE_MENU_BACK, 0, 0, 0);
-    DrawImage(IMAGE_MENU_BACK_LAYER1, 0, 0, 0);
-    SetColor(0, 0, 0);
-    SetAlpha(0.35f);
-    DrawRect(0, 0, kScreenW, kScreenH);
-    SetAlpha(1);
-    SetColor(255, 255, 255);
-    // The frame's corners are drawn from the origin: put it at the panel.
-    const float px = _x + static_cast<float>(panelX_), py = _y + static_cast<float>(panelY_);
-    SetOrigin(px, py);
-    DrawDialogFrame(*this, px, py, panelW_, panelH_);
+    DrawMenuPanel(*this, panelX_, panelY_, panelW_, panelH_);
 }
 
 std::shared_ptr<TFreePlay> MakeFreePlay() {

@@ -13,15 +13,14 @@
 #include "game/TGame.h"
 #include "game/TGryph.h"
 #include "game/TMidiFile.h"
-#include "gui/DialogFrame.h"
 #include "gui/TDialogHelper.h"
-#include "gui/TLabel.h"
 #include "gui/TMessageBox.h"
 #include "gui/TWidgetmanager.h"
 #include "media/Audio.h"
 #include "media/Graphics.h"
 #include "media/Input.h"
 #include "media/System.h"
+#include "screens/MenuPanel.h"
 #include "screens/ScreenText.h"
 #include "screens/TFreePlay.h"
 #include "screens/TStoryMenu.h"
@@ -200,13 +199,7 @@ void TPracticeSetup::AddedToManager() {
     openSetup = this;
 }
 
-void TPracticeSetup::Fill(const char* labelId, const std::string& text) {
-    for (const WidgetPtr& child : Widgets)
-        if (auto* label = dynamic_cast<TLabel*>(child.get()); label && label->id == labelId) {
-            if (label->text != text) label->SetTextCentred(text);
-            return;
-        }
-}
+void TPracticeSetup::Fill(const char* labelId, const std::string& text) { FillLabel(*this, labelId, text); }
 
 void TPracticeSetup::ShowAll() {
     if (sections_.empty()) return;
@@ -238,18 +231,8 @@ int TPracticeSetup::SectionAt(float x) const {
 }
 
 void TPracticeSetup::Draw() {
-    DrawImage(IMAGE_MENU_BACK, 0, 0, 0);
-    DrawImage(IMAGE_MENU_BACK_LAYER1, 0, 0, 0);
-    SetColor(0, 0, 0);
-    SetAlpha(0.35f);
-    DrawRect(0, 0, kScreenW, kScreenH);
-    SetAlpha(1);
-    SetColor(255, 255, 255);
-    // The frame's corners are drawn from the origin: put it at the panel,
-    // and back at the screen's corner for the strip drawn over it.
-    const float px = _x + static_cast<float>(panelX_), py = _y + static_cast<float>(panelY_);
-    SetOrigin(px, py);
-    DrawDialogFrame(*this, px, py, panelW_, panelH_);
+    DrawMenuPanel(*this, panelX_, panelY_, panelW_, panelH_);
+    // Back at the screen's corner for the strip drawn over the panel.
     SetOrigin(_x, _y);
     SetColor(0, 0, 0);
     // The strip: the song's note density, the chosen stretch lit, the
