@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
+#include "core/TextHelpers.h"
 #include "game/Utf8Text.h"
 
 namespace {
 
+// `start` is lower case.
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
-    if (text.size() < start.size()) return false;
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    for (size_t i = 0; i < start.size(); ++i)
-        if (lower(text[i]) != lower(start[i])) return false;
-    return true;
+    return text.size() >= start.size() && LowerAscii(std::string(text.substr(0, start.size()))) == start;
 }
 
 bool IsSpace(char c) { return c == ' '; }

@@ -155,21 +155,26 @@ int TGame::StartPractice(const LevelInfoPtr& level, const PracticePlan& plan) {
 int TGame::Load(int replay) {
     if (!LevelInfo->IsOwnSong()) return Gryph->Load(LevelInfo->song, LevelInfo->complexity, replay);
     SongSource source;
-    source.Folder = LevelInfo->OwnFolder;
-    if (source.Folder.back() != '/') source.Folder += '/';
-    source.Shift = LevelInfo->OwnShift;
+    if (!OwnSongSource(*LevelInfo, source, Gryph->LoadProblem)) return -1;
+    return Gryph->LoadFrom(source, replay);
+}
+
+bool TGame::OwnSongSource(const TLevelInfo& song, SongSource& source, std::string& problem) {
+    source.Folder = song.OwnFolder;
+    if (source.Folder.empty() || source.Folder.back() != '/') source.Folder += '/';
+    source.Shift = song.OwnShift;
     source.PlayersChart = true;
-    source.DelayMs = LevelInfo->OwnDelayMs;
+    source.DelayMs = song.OwnDelayMs;
     // Asked again at the start, as the list asked it: the folder may have
     // changed since the list was read.
     const SongTracks tracks = SongLibrary::ChooseTracks(source.Folder);
     if (tracks.BandFiles.empty()) {
-        Gryph->LoadProblem = LevelInfo->OwnFolder + " has " + tracks.Problem;
-        return -1;
+        problem = song.OwnFolder + " has " + tracks.Problem;
+        return false;
     }
     source.BandFiles = tracks.BandFiles;
     source.LeadFile = tracks.LeadFile;
-    return Gryph->LoadFrom(source, replay);
+    return true;
 }
 
 void TGame::PauseGame() {

@@ -5,6 +5,7 @@
 
 #include "gui/TWidget.h"
 #include "game/PracticeLoop.h"
+#include "game/SongSource.h"
 #include "game/TLevelInfo.h"
 
 class TGryph;
@@ -66,6 +67,10 @@ class TGame : public TWidget {
     // After a replay or the next level failed to start from the results.
     void ShowWhereLevelsAreChosen();
     virtual int Load(int replay);
+    // Where a player's own song (`song.IsOwnSong()`) is played from: its
+    // folder, chart octave, delay and the tracks that read now. False with
+    // the reason naming the folder in `problem` when no band track reads.
+    static bool OwnSongSource(const TLevelInfo& song, SongSource& source, std::string& problem);
     // Starts `level` as practice of `plan`: its stretch loops at the plan's
     // speed until the player leaves, and nothing is recorded (no progress,
     // score, stars, prizes or hints). 0, or −1 as StartLevel.

@@ -136,10 +136,33 @@ std::vector<std::string> TGryph::SkinIds() {
 }
 
 int TGryph::Load(const std::string& song, int complexity, int replay) {
+    return LoadFrom(StorySource(song, complexity), replay);
+}
+
+SongSource TGryph::StorySource(const std::string& song, int complexity) {
     SongSource source;
     source.Folder = SongsFolder + song + "/";
     source.Shift = complexity;
-    return LoadFrom(source, replay);
+    return source;
+}
+
+bool TGryph::ReadChart(const SongSource& source, TMidiFile& midi, std::string& problem) {
+    if (source.PlayersChart) {
+        // A player's chart plays by the rule the song list counted its notes with.
+        const std::optional<SongDifficulty> difficulty = DifficultyForShift(source.Shift);
+        if (!difficulty) {
+            problem = source.Folder + ": no difficulty of a player's song uses this chart octave";
+            return false;
+        }
+        if (OwnChart::LoadInto(midi, source.Folder, *difficulty, source.DelayMs) != 0) {
+            problem = midi.Error;
+            return false;
+        }
+    } else if (midi.Load(source.Folder + "notes.mid", source.Shift) != 0) {
+        problem = midi.Error;
+        return false;
+    }
+    return true;
 }
 
 int TGryph::LoadFrom(const SongSource& source, int replay) {
@@ -151,14 +174,8 @@ int TGryph::LoadFrom(const SongSource& source, int replay) {
         return -1;
     };
     auto midi = std::make_shared<TMidiFile>();
-    if (source.PlayersChart) {
-        // A player's chart plays by the rule the song list counted its notes with.
-        const std::optional<SongDifficulty> difficulty = DifficultyForShift(source.Shift);
-        if (!difficulty) return fail(folder + ": no difficulty of a player's song uses this chart octave");
-        if (OwnChart::LoadInto(*midi, folder, *difficulty, source.DelayMs) != 0) return fail(midi->Error);
-    } else if (midi->Load(folder + "notes.mid", source.Shift) != 0) {
-        return fail(midi->Error);
-    }
+    std::string problem;
+    if (!ReadChart(source, *midi, problem)) return fail(problem);
     ResManager->ShowLoading(35);
     // Headphones plugged back in since a device was lost play this level.
     RetryAudioDevice();
@@ -465,7 +482,7 @@ void TGryph::StepHighway(float dt) {
     for (int i = 1; i <= steps; ++i) {
         GameClock = i == steps ? target : StepClock + span * static_cast<float>(i) / static_cast<float>(steps);
         // In practice the song's time runs at the practice speed.
-        if (practising_) HighwayClock = highwayStep_ + (GameClock - StepClock) * playSpeed_;
+        if (practising_) HighwayClock = highwayStep_ + (GameClock - StepClock) * practice_.Speed();
         SongTime = static_cast<int32_t>(HighwayNow() - static_cast<float>(StartTime));
         if (practising_) StepPractice();
         SpawnItems();
@@ -520,7 +537,7 @@ void TGryph::KeepTracksInStep(float frameMs) {
     // device that stopped took the tracks out of step with the chart.
     constexpr double kFrameMs = 17;
     // Song time: in practice a frame carries the practice speed's share of it.
-    const double speed = practising_ ? playSpeed_ : 1.0;
+    const double speed = practising_ ? practice_.Speed() : 1.0;
     const double behindAt = -(static_cast<double>(frameMs) + kFrameMs) * speed;
     const double aheadAt = (kFrameMs + AudioLeadMs()) * speed;
     bool outOfStep = false;
@@ -571,7 +588,6 @@ void TGryph::BeginPractice(const PracticePlan& plan) {
     HighwayOwnClock = true;
     HighwayClock = GameClock;
     highwayStep_ = HighwayClock;
-    playSpeed_ = practice_.Speed();
     const int32_t from = std::max(plan.startMs, 0);
     const int32_t to = std::max(plan.endMs, from + 1);
     stretchNotes_.clear();
@@ -583,9 +599,9 @@ void TGryph::BeginPractice(const PracticePlan& plan) {
     countIn_ = 2 * std::clamp(static_cast<int32_t>(tempo / 1000.0f), 250, 1500);
     musicAt_ = std::max(from + AudioOffsetMs, 0);
     endAt_ = std::max(to + AudioOffsetMs, musicAt_ + 1);
-    SetChannelsTempo(TrackChannels(), playSpeed_);
+    SetChannelsTempo(TrackChannels(), practice_.Speed());
     TracePlay("practice " + std::to_string(from) + "-" + std::to_string(to) + " ms at " +
-              std::to_string(std::lround(playSpeed_ * 100)) + "%");
+              std::to_string(std::lround(practice_.Speed() * 100)) + "%");
     StartRepeat();
 }
 
@@ -596,10 +612,8 @@ void TGryph::StartRepeat() {
     PickItem = nullptr;
     if (Game && Game->NoteLineWidget) Game->NoteLineWidget->StopGame();
     MIDI->notes = stretchNotes_;
-    const std::vector<ChannelPtr> tracks = TrackChannels();
-    for (const ChannelPtr& channel : tracks)
-        if (channel) channel->SetPaused(1);
-    SeekChannels(tracks, musicAt_);
+    SetTracksPaused(1);
+    SeekChannels(TrackChannels(), musicAt_);
     // A miss of the last repeat does not silence the next one's lead.
     if (GuitarChannel) GuitarChannel->SetVolume(SoundVolume);
     ErrorTime = 0;
@@ -632,8 +646,7 @@ void TGryph::StepPractice() {
         }
         case PracticePhase::Music:
             if (SongTime < endAt_) return;
-            for (const ChannelPtr& channel : TrackChannels())
-                if (channel) channel->SetPaused(1);
+            SetTracksPaused(1);
             phase_ = PracticePhase::Tail;
             return;
         case PracticePhase::Tail: {
@@ -646,9 +659,8 @@ void TGryph::StepPractice() {
             TracePlay("practice repeat " + std::to_string(practice_.Repeats()) + " caught " + std::to_string(caught) +
                       " of " + std::to_string(all));
             if (faster) {
-                playSpeed_ = practice_.Speed();
-                SetChannelsTempo(TrackChannels(), playSpeed_);
-                TracePlay("practice speed " + std::to_string(std::lround(playSpeed_ * 100)) + "%");
+                SetChannelsTempo(TrackChannels(), practice_.Speed());
+                TracePlay("practice speed " + std::to_string(std::lround(practice_.Speed() * 100)) + "%");
             }
             StartRepeat();
             return;
@@ -768,9 +780,14 @@ void TGryph::Draw() {
 
 // ---------------------------------------------------------------- pause, stop
 
+void TGryph::SetTracksPaused(int flag) {
+    ForEachTrack([flag](const ChannelPtr& channel, const SoundPtr&) {
+        if (channel) channel->SetPaused(flag);
+    });
+}
+
 void TGryph::Pause() {
-    for (const ChannelPtr& channel : TrackChannels())
-        if (channel) channel->SetPaused(1);
+    SetTracksPaused(1);
     SetMouseRelative(0);
     SetMouseVisible(1);
     SetEnable(0);
@@ -790,8 +807,7 @@ void TGryph::Resume() {
     SetEnable(1);
     // A practice's tracks stay at rest through its count-in and its tail.
     if (practising_ && phase_ != PracticePhase::Music) return;
-    for (const ChannelPtr& channel : TrackChannels())
-        if (channel) channel->SetPaused(0);
+    SetTracksPaused(0);
 }
 
 void TGryph::StopTracks() {

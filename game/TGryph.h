@@ -125,6 +125,11 @@ class TGryph : public ItemOwner {
     virtual int Load(const std::string& song, int complexity, int replay);
     // The same from any folder, a player's own song included.
     int LoadFrom(const SongSource& source, int replay);
+    // The chart of `source` as the highway plays it, into `midi`; false with
+    // the reason naming the file in `problem`.
+    static bool ReadChart(const SongSource& source, TMidiFile& midi, std::string& problem);
+    // Where the game's own song `song` is played from at that chart octave.
+    static SongSource StorySource(const std::string& song, int complexity);
     // Why the last Load or LoadFrom failed, in plain words naming the file;
     // empty after one that worked.
     std::string LoadProblem;
@@ -184,6 +189,8 @@ private:
     void UpdateLights(float dt);
     void DrawBackground();
     void StopTracks();
+    // Pauses (1) or resumes (0) every track of the song together.
+    void SetTracksPaused(int flag);
 
     enum class PracticePhase { CountIn, Music, Tail };
     // Clears the highway, puts the stretch's notes back and the tracks,
@@ -200,7 +207,6 @@ private:
     int clicksDone_ = 0;
     int32_t repeatAll_ = 0, repeatCaught_ = 0;  // the level's counts at the repeat's start
     float highwayStep_ = 0;                  // HighwayClock when the items last moved
-    float playSpeed_ = 1;
 };
 
 // The highway created last (the hint window and the impulse effects read it).

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "content/ResourceCatalogue.h"
 #include "core/TextHelpers.h"
 #include "game/GameGlobals.h"
-#include "game/OwnChart.h"
 #include "game/PlayTrace.h"
-#include "game/SongLibrary.h"
 #include "game/TGame.h"
 #include "game/TGryph.h"
 #include "game/TMidiFile.h"
@@ -42,33 +39,10 @@ std::string Percent(float speed) { return std::to_string(std::lround(speed * 100
 // track's length; false with the reason naming the file.
 bool ReadSong(const TLevelInfo& level, TMidiFile& midi, int32_t& trackMs, std::string& problem) {
     midi.Log = [](const std::string&) {};
-    std::string track;
-    if (level.IsOwnSong()) {
-        std::string folder = level.OwnFolder;
-        if (folder.back() != '/') folder += '/';
-        const std::optional<SongDifficulty> difficulty = DifficultyForShift(level.OwnShift);
-        if (!difficulty) {
-            problem = folder + ": no difficulty of a player's song uses this chart octave";
-            return false;
-        }
-        if (OwnChart::LoadInto(midi, folder, *difficulty, level.OwnDelayMs) != 0) {
-            problem = midi.Error;
-            return false;
-        }
-        const SongTracks tracks = SongLibrary::ChooseTracks(folder);
-        if (tracks.BandFiles.empty()) {
-            problem = folder + " has " + tracks.Problem;
-            return false;
-        }
-        track = folder + tracks.BandFiles.front();
-    } else {
-        const std::string folder = TGryph::SongsFolder + level.song + "/";
-        if (midi.Load(folder + "notes.mid", level.complexity) != 0) {
-            problem = midi.Error;
-            return false;
-        }
-        track = folder + "song.ogg";
-    }
+    SongSource source = TGryph::StorySource(level.song, level.complexity);
+    if (level.IsOwnSong() && !TGame::OwnSongSource(level, source, problem)) return false;
+    if (!TGryph::ReadChart(source, midi, problem)) return false;
+    const std::string track = source.Folder + source.BandFiles.front();
     const SoundPtr sound = LoadSound(track, 0);
     if (!sound || sound->Rate() <= 0) {
         problem = track + " cannot be read as sound";
@@ -118,13 +92,16 @@ bool TPracticeSetup::Choose(const LevelInfoPtr& level, const std::string& title)
 }
 
 void TPracticeSetup::Keep(const PracticePlan& plan) {
-    int first = 0, last = static_cast<int>(sections_.size()) - 1;
-    for (size_t i = 0; i < sections_.size(); ++i) {
+    // The last section starting at or before the stretch's start, and the
+    // first one reaching its end.
+    int first = 0;
+    for (size_t i = 0; i < sections_.size(); ++i)
         if (sections_[i].startMs <= plan.startMs) first = static_cast<int>(i);
-        if (sections_[i].endMs >= plan.endMs && last == static_cast<int>(sections_.size()) - 1 &&
-            sections_[i].startMs < plan.endMs)
-            last = static_cast<int>(i);
-    }
+    const auto reaching = std::find_if(sections_.begin(), sections_.end(), [&plan](const PracticeSection& s) {
+        return s.endMs >= plan.endMs && s.startMs < plan.endMs;
+    });
+    const int last = static_cast<int>(reaching == sections_.end() ? sections_.size() - 1
+                                                                   : static_cast<size_t>(reaching - sections_.begin()));
     speed_ = PracticePlan::Stepped(plan.speed, 0);
     top_ = PracticePlan::Stepped(plan.topSpeed, 0);
     speedUp_ = plan.speedUp;

@@ -57,6 +57,38 @@ inline const char* ScreensLayout() {
         <label window_id="window_exit" id="exit_heading" text="96" font="FONT_T" pos="20 20"/>)";
 }
 
+// The practice setup and a practice's pause menu, laid out as the screens'
+// windows above.
+inline const char* PracticeLayout() {
+    return R"(<window id="window_practice" size="800 600" pos="0 0"/>
+        <label id="song" window_id="window_practice" font="FONT_T" pos="400 80" x_centered="1"/>
+        <button id="level_less" window_id="window_practice" image="IMG_ARROW" pos="60 70"/>
+        <button id="level_more" window_id="window_practice" image="IMG_ARROW" pos="700 70"/>
+        <area id="strip" window_id="window_practice" pos="100 140" size="600 70"/>
+        <label id="stretch" window_id="window_practice" font="FONT_T" pos="400 226" x_centered="1"/>
+        <button id="from_less" window_id="window_practice" image="IMG_ARROW" pos="60 250"/>
+        <label id="from" window_id="window_practice" font="FONT_T" pos="220 260" x_centered="1"/>
+        <button id="from_more" window_id="window_practice" image="IMG_ARROW" pos="340 250"/>
+        <button id="to_less" window_id="window_practice" image="IMG_ARROW" pos="420 250"/>
+        <label id="to" window_id="window_practice" font="FONT_T" pos="560 260" x_centered="1"/>
+        <button id="to_more" window_id="window_practice" image="IMG_ARROW" pos="700 250"/>
+        <button id="speed_less" window_id="window_practice" image="IMG_ARROW" pos="60 320"/>
+        <label id="speed" window_id="window_practice" font="FONT_T" pos="220 330" x_centered="1"/>
+        <button id="speed_more" window_id="window_practice" image="IMG_ARROW" pos="340 320"/>
+        <button id="top_less" window_id="window_practice" image="IMG_ARROW" pos="420 320"/>
+        <label id="top" window_id="window_practice" font="FONT_T" pos="560 330" x_centered="1"/>
+        <button id="top_more" window_id="window_practice" image="IMG_ARROW" pos="700 320"/>
+        <button id="speedup_less" window_id="window_practice" image="IMG_ARROW" pos="60 390"/>
+        <label id="speedup" window_id="window_practice" font="FONT_T" pos="400 400" x_centered="1"/>
+        <button id="speedup_more" window_id="window_practice" image="IMG_ARROW" pos="700 390"/>
+        <button id="back" window_id="window_practice" image="IMG_BTN" pos="200 520"/>
+        <button id="start" window_id="window_practice" image="IMG_BTN" pos="460 520"/>
+        <window id="window_practicemenu" size="360 466" pos="-1 -1"/>
+        <button id="resume" window_id="window_practicemenu" image="IMG_BTN" pos="110 96"/>
+        <button id="change_stretch" window_id="window_practicemenu" image="IMG_BTN" pos="110 162"/>
+        <button id="exit_to_menu" window_id="window_practicemenu" image="IMG_BTN" pos="110 294"/>)";
+}
+
 // The screens' windows with their buttons but none of the given ones.
 inline std::string LayoutWithout(const std::vector<std::string>& windows) {
     std::string layout = ScreensLayout(), kept;

@@ -54,7 +54,7 @@ protected:
     void SetUp() override {
         LayoutTest::SetUp();
         if (IsSkipped()) return;
-        Layout(R"(<window id="window_free_play" size="800 600" pos="0 0"/>
+        Layout(std::string(R"(<window id="window_free_play" size="800 600" pos="0 0"/>
             <area id="panel" window_id="window_free_play" pos="20 10" size="760 580"/>
             <label id="folder" window_id="window_free_play" text="132" font="FONT_T" pos="400 80" x_centered="1"/>
             <label id="search" window_id="window_free_play" text="151" font="FONT_T" pos="400 90" x_centered="1"/>
@@ -76,30 +76,8 @@ protected:
             <button id="skin_more" window_id="window_free_play" image="IMG_ARROW" pos="700 440"/>
             <button id="back" window_id="window_free_play" image="IMG_BTN" pos="200 520"/>
             <button id="practice" window_id="window_free_play" image="IMG_BTN" pos="330 520"/>
-            <button id="play" window_id="window_free_play" image="IMG_BTN" pos="460 520"/>
-            <window id="window_practice" size="800 600" pos="0 0"/>
-            <label id="song" window_id="window_practice" font="FONT_T" pos="400 80" x_centered="1"/>
-            <button id="level_less" window_id="window_practice" image="IMG_ARROW" pos="60 70"/>
-            <button id="level_more" window_id="window_practice" image="IMG_ARROW" pos="700 70"/>
-            <area id="strip" window_id="window_practice" pos="100 140" size="600 70"/>
-            <label id="stretch" window_id="window_practice" font="FONT_T" pos="400 226" x_centered="1"/>
-            <button id="from_less" window_id="window_practice" image="IMG_ARROW" pos="60 250"/>
-            <label id="from" window_id="window_practice" font="FONT_T" pos="220 260" x_centered="1"/>
-            <button id="from_more" window_id="window_practice" image="IMG_ARROW" pos="340 250"/>
-            <button id="to_less" window_id="window_practice" image="IMG_ARROW" pos="420 250"/>
-            <label id="to" window_id="window_practice" font="FONT_T" pos="560 260" x_centered="1"/>
-            <button id="to_more" window_id="window_practice" image="IMG_ARROW" pos="700 250"/>
-            <button id="speed_less" window_id="window_practice" image="IMG_ARROW" pos="60 320"/>
-            <label id="speed" window_id="window_practice" font="FONT_T" pos="220 330" x_centered="1"/>
-            <button id="speed_more" window_id="window_practice" image="IMG_ARROW" pos="340 320"/>
-            <button id="top_less" window_id="window_practice" image="IMG_ARROW" pos="420 320"/>
-            <label id="top" window_id="window_practice" font="FONT_T" pos="560 330" x_centered="1"/>
-            <button id="top_more" window_id="window_practice" image="IMG_ARROW" pos="700 320"/>
-            <button id="speedup_less" window_id="window_practice" image="IMG_ARROW" pos="60 390"/>
-            <label id="speedup" window_id="window_practice" font="FONT_T" pos="400 400" x_centered="1"/>
-            <button id="speedup_more" window_id="window_practice" image="IMG_ARROW" pos="700 390"/>
-            <button id="back" window_id="window_practice" image="IMG_BTN" pos="200 520"/>
-            <button id="start" window_id="window_practice" image="IMG_BTN" pos="460 520"/>)");
+            <button id="play" window_id="window_free_play" image="IMG_BTN" pos="460 520"/>)") +
+               screens_test::PracticeLayout());
         AddImage("IMG_ARROW", guitest::Solid(40, 40, 200, 200, 200));
         const std::pair<int, const char*> texts[] = {
             {132, "from %s"},        {133, "no songs"},      {134, "difficulty %s"},

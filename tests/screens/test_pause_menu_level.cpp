@@ -204,15 +204,8 @@ TEST_F(PauseMenuLevel, KeysPressedInTheHelpNeverReachThePauseMenu) {
 // the music waiting for the count-in's end; "change stretch" stops the
 // practice and opens its setup on the same stretch at the speed reached.
 TEST_F(PauseMenuLevel, APracticesMenuChangesTheStretchAndResumingKeepsTheCountIn) {
-    const std::string text = std::string("<gui>\n") + screens_test::ScreensLayout() + R"(
-        <window id="window_practicemenu" size="360 466" pos="-1 -1"/>
-        <button id="resume" window_id="window_practicemenu" image="IMG_BTN" pos="110 96"/>
-        <button id="change_stretch" window_id="window_practicemenu" image="IMG_BTN" pos="110 162"/>
-        <button id="exit_to_menu" window_id="window_practicemenu" image="IMG_BTN" pos="110 294"/>
-        <window id="window_practice" size="800 600" pos="0 0"/>
-        <button id="start" window_id="window_practice" image="IMG_BTN" pos="460 520"/>
-        </gui>
-)";
+    const std::string text = std::string("<gui>\n") + screens_test::ScreensLayout() + screens_test::PracticeLayout() +
+                             "\n</gui>\n";
     GuiDocument = XmlLoad(OpenMemory(std::vector<uint8_t>(text.begin(), text.end()), "test gui.xml"));
     midi_test::Chart chart;
     for (int ms = 1000; ms <= 6000; ms += 500) chart.Note(ms, kLine0, kPlain);

@@ -321,12 +321,7 @@ TEST_F(StoryMap, PracticeStepsThroughTheLevelsReachedOnly) {
     if (!std::filesystem::exists(songs / "coral_surf" / "notes.mid")) GTEST_SKIP() << "the story's songs are not built";
     Layout(std::string(screens_test::ScreensLayout()) + R"(
         <button id="practice" window_id="window_storymenu" image="IMG_BTN" pos="330 540"/>
-        <window id="window_practice" size="800 600" pos="0 0"/>
-        <label id="song" window_id="window_practice" font="FONT_T" pos="400 80" x_centered="1"/>
-        <button id="level_less" window_id="window_practice" image="IMG_ARROW" pos="60 70"/>
-        <button id="level_more" window_id="window_practice" image="IMG_ARROW" pos="700 70"/>
-        <button id="back" window_id="window_practice" image="IMG_BTN" pos="200 520"/>
-        <button id="start" window_id="window_practice" image="IMG_BTN" pos="460 520"/>)");
+)" + screens_test::PracticeLayout());
     map = AddStoryMenuHidden();
     const std::string savedFolder = TGryph::SongsFolder;
     TGryph::SongsFolder = songs.string() + "/";
